@@ -3,7 +3,7 @@
 //   vk_bench_import PORT DATABASE FILE [COUNT]
 #include "benchconnection.h"
 #include "db/scriptrunner.h"
-#include "import/ticketimport.h"
+#include "weighbridge/ticketimport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,10 +14,10 @@
 
 namespace {
 
-class Unattended : public import::ImportDialogue {
+class Unattended : public weighbridge::ImportDialogue {
 public:
-    void notify(const import::Notice &) override {}
-    bool confirmReplace(const import::Notice &) override { return true; }
+    void notify(const weighbridge::Notice &) override {}
+    bool confirmReplace(const weighbridge::Notice &) override { return true; }
     void wait(int) override {}
 };
 
@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     connection.setSettings(benchSettings(argv[1], argv[2]));
 
     QTemporaryDir working;
-    import::ImportSettings importSettings;
+    weighbridge::ImportSettings importSettings;
     importSettings.filePath = QString::fromLocal8Bit(argv[3]);
     importSettings.workingDir = working.path();
     importSettings.stationNo = QStringLiteral("99");
@@ -47,8 +47,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < count; ++i) {
         QElapsedTimer timer;
         timer.start();
-        import::importTicket(connection, runner, importSettings, import::ImportMode::Automatic,
-                             dialogue);
+        weighbridge::importTicket(connection, runner, importSettings,
+                                  weighbridge::ImportMode::Automatic, dialogue);
         milliseconds.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(milliseconds.begin(), milliseconds.end());

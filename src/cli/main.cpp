@@ -7,8 +7,8 @@
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/scriptrunner.h"
-#include "import/importwatch.h"
-#include "import/ticketimport.h"
+#include "weighbridge/importwatch.h"
+#include "weighbridge/ticketimport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,14 +60,16 @@ int checkConnection()
     return 0;
 }
 
-import::ImportSettings importSettings(const app::MainState &state,
-                                      const QStringList &arguments){import::ImportSettings settings;
-settings.filePath =
-    arguments.value(1, app::StoredValues::load(paths().programIni()).openDialogFileName);
-settings.stationNo = state.stationNo;
-settings.workingDir = QDir::currentPath();
-return settings;
-} // namespace
+weighbridge::ImportSettings importSettings(const app::MainState &state,
+                                           const QStringList &arguments)
+{
+    weighbridge::ImportSettings settings;
+    settings.filePath =
+        arguments.value(1, app::StoredValues::load(paths().programIni()).openDialogFileName);
+    settings.stationNo = state.stationNo;
+    settings.workingDir = QDir::currentPath();
+    return settings;
+}
 
 // The same import as the unattended window: no questions, connection closed at the end.
 int importOnce(const QStringList &arguments)
@@ -75,14 +77,14 @@ int importOnce(const QStringList &arguments)
     app::MainState state;
     db::Connection connection;
     connectAsProgram(state, connection);
-    const import::ImportSettings settings = importSettings(state, arguments);
+    const weighbridge::ImportSettings settings = importSettings(state, arguments);
     if (!QFile::exists(settings.filePath))
         throw vk::Error(QStringLiteral("Chyba při přenosu. Opakujte příjem.") + u' ' +
                         settings.filePath);
     ConsoleDialogue dialogue;
     db::ScriptRunner runner;
-    if (import::importTicket(connection, runner, settings, import::ImportMode::Automatic,
-                             dialogue) != import::ImportOutcome::Imported)
+    if (weighbridge::importTicket(connection, runner, settings, weighbridge::ImportMode::Automatic,
+                                  dialogue) != weighbridge::ImportOutcome::Imported)
         throw vk::Error(dialogue.lastNotice());
     out() << "imported " << settings.filePath << '\n';
     return 0;
@@ -96,17 +98,17 @@ int watch(const QStringList &arguments)
     db::Connection connection;
     connectAsProgram(state, connection);
     connection.close();
-    const import::ImportSettings settings = importSettings(state, arguments);
+    const weighbridge::ImportSettings settings = importSettings(state, arguments);
     ConsoleDialogue dialogue;
 
-    import::ImportWatch::Hooks hooks;
+    weighbridge::ImportWatch::Hooks hooks;
     hooks.mayImport = [] { return true; };
     hooks.filePath = [&] { return settings.filePath; };
     hooks.runImport = [&] {
         db::ScriptRunner runner;
-        const auto outcome = import::importTicket(connection, runner, settings,
-                                                  import::ImportMode::Automatic, dialogue);
-        if (outcome == import::ImportOutcome::Imported)
+        const auto outcome = weighbridge::importTicket(
+            connection, runner, settings, weighbridge::ImportMode::Automatic, dialogue);
+        if (outcome == weighbridge::ImportOutcome::Imported)
             out() << QDateTime::currentDateTime().toString(Qt::ISODate) << " imported "
                   << settings.filePath << Qt::endl;
         else
@@ -114,7 +116,7 @@ int watch(const QStringList &arguments)
         return outcome;
     };
     hooks.reportFailure = [](const QString &failure) { err() << failure << Qt::endl; };
-    import::ImportWatch watcher(paths().programIni(), hooks);
+    weighbridge::ImportWatch watcher(paths().programIni(), hooks);
 
     QTimer timer;
     timer.setInterval(5000);

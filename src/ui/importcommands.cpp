@@ -14,12 +14,12 @@ namespace ui {
 
 namespace {
 
-DotazBox::Icon iconOf(import::Notice::Icon icon)
+DotazBox::Icon iconOf(weighbridge::Notice::Icon icon)
 {
     switch (icon) {
-    case import::Notice::Icon::Stop: return DotazBox::Icon::Stop;
-    case import::Notice::Icon::Help: return DotazBox::Icon::Help;
-    case import::Notice::Icon::Information: break;
+    case weighbridge::Notice::Icon::Stop: return DotazBox::Icon::Stop;
+    case weighbridge::Notice::Icon::Help: return DotazBox::Icon::Help;
+    case weighbridge::Notice::Icon::Information: break;
     }
     return DotazBox::Icon::Information;
 }
@@ -32,21 +32,21 @@ void waitWithEvents(int milliseconds)
 }
 
 // The user at the window: messages and the question in the main window's message box.
-class WindowDialogue : public import::ImportDialogue {
+class WindowDialogue : public weighbridge::ImportDialogue {
 public:
     explicit WindowDialogue(MainWindow &window)
         : m_window(window)
     {
     }
 
-    void notify(const import::Notice &notice) override
+    void notify(const weighbridge::Notice &notice) override
     {
         DotazBox &dotaz = m_window.dotaz();
         dotaz.caption = notice.title;
         dotaz.inform(notice.text, iconOf(notice.icon), &m_window);
     }
 
-    bool confirmReplace(const import::Notice &question) override
+    bool confirmReplace(const weighbridge::Notice &question) override
     {
         DotazBox &dotaz = m_window.dotaz();
         dotaz.caption = question.title;
@@ -68,15 +68,15 @@ private:
 
 // Nobody at the window: nothing is asked, and what went wrong is kept for later instead of
 // stacking message boxes over a minimised window.
-class UnattendedDialogue : public import::ImportDialogue {
+class UnattendedDialogue : public weighbridge::ImportDialogue {
 public:
     explicit UnattendedDialogue(QString &failure)
         : m_failure(failure)
     {
     }
 
-    void notify(const import::Notice &notice) override { m_failure = notice.text; }
-    bool confirmReplace(const import::Notice &) override { return true; }
+    void notify(const weighbridge::Notice &notice) override { m_failure = notice.text; }
+    bool confirmReplace(const weighbridge::Notice &) override { return true; }
     void wait(int milliseconds) override { waitWithEvents(milliseconds); }
 
 private:
@@ -92,34 +92,40 @@ ImportCommands::ImportCommands(MainWindow &window)
 {
 }
 
-import::ImportWatch::Hooks ImportCommands::watchHooks(){import::ImportWatch::Hooks hooks;
-hooks.mayImport = [this] { return m_window.isMinimized(); };
-hooks.filePath = [this] { return m_window.state().importFilePath; };
-hooks.runImport = [this] { return importUnattended(); };
-hooks.reportFailure = [this](const QString &failure) { m_lastFailure = failure; };
-return hooks;
-} // namespace ui
+weighbridge::ImportWatch::Hooks ImportCommands::watchHooks()
+{
+    weighbridge::ImportWatch::Hooks hooks;
+    hooks.mayImport = [this] { return m_window.isMinimized(); };
+    hooks.filePath = [this] { return m_window.state().importFilePath; };
+    hooks.runImport = [this] { return importUnattended(); };
+    hooks.reportFailure = [this](const QString &failure) { m_lastFailure = failure; };
+    return hooks;
+}
 
-import::ImportSettings ImportCommands::settings() const {import::ImportSettings settings;
-settings.filePath = m_window.state().importFilePath;
-settings.stationNo = m_window.state().stationNo;
-settings.workingDir = m_window.paths().workingDir;
-settings.retryWaitMilliseconds = m_retryWait;
-return settings;
-} // namespace ui
+weighbridge::ImportSettings ImportCommands::settings() const
+{
+    weighbridge::ImportSettings settings;
+    settings.filePath = m_window.state().importFilePath;
+    settings.stationNo = m_window.state().stationNo;
+    settings.workingDir = m_window.paths().workingDir;
+    settings.retryWaitMilliseconds = m_retryWait;
+    return settings;
+}
 
-import::ImportOutcome ImportCommands::importUnattended(){UnattendedDialogue dialogue(m_lastFailure);
-db::ScriptRunner runner;
-return import::importTicket(m_window.connection(), runner, settings(),
-                            import::ImportMode::Automatic, dialogue);
+weighbridge::ImportOutcome ImportCommands::importUnattended()
+{
+    UnattendedDialogue dialogue(m_lastFailure);
+    db::ScriptRunner runner;
+    return weighbridge::importTicket(m_window.connection(), runner, settings(),
+                                     weighbridge::ImportMode::Automatic, dialogue);
 }
 
 void ImportCommands::importByHand()
 {
     WindowDialogue dialogue(m_window);
     db::ScriptRunner runner;
-    import::importTicket(m_window.connection(), runner, settings(), import::ImportMode::Manual,
-                         dialogue);
+    weighbridge::importTicket(m_window.connection(), runner, settings(),
+                              weighbridge::ImportMode::Manual, dialogue);
     m_window.list().reopenOrRefresh();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "import/importwatch.h"
-#include "import/ticketimport.h"
+#include "weighbridge/importwatch.h"
+#include "weighbridge/ticketimport.h"
 
 #include <QObject>
 
@@ -29,12 +29,12 @@ public:
     void showLastFailure();
 
 private:
-    import::ImportSettings settings() const;
-    import::ImportOutcome importUnattended();
-    import::ImportWatch::Hooks watchHooks();
+    weighbridge::ImportSettings settings() const;
+    weighbridge::ImportOutcome importUnattended();
+    weighbridge::ImportWatch::Hooks watchHooks();
 
     MainWindow &m_window;
-    import::ImportWatch m_watch;
+    weighbridge::ImportWatch m_watch;
     int m_retryWait = 3000;
     QString m_lastFailure;
 };

@@ -5,7 +5,7 @@
 
 class QTimer;
 
-namespace import {
+namespace weighbridge {
 
 enum class ImportOutcome;
 
@@ -35,4 +35,4 @@ private:
     Hooks m_hooks;
 };
 
-} // namespace import
+} // namespace weighbridge

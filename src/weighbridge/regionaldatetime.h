@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <optional>
 
-namespace import {
+namespace weighbridge {
 
 // Reads a date and time as the workstation writes them: the locale's order of day, month and
 // year and its date separator, one or two digits for day and month, two or four for the year,
@@ -13,4 +13,4 @@ namespace import {
 std::optional<QDateTime> readRegionalDateTime(const QString &text,
                                               const QLocale &locale = QLocale());
 
-} // namespace import
+} // namespace weighbridge

@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace import {
+namespace weighbridge {
 
 namespace {
 
@@ -140,4 +140,4 @@ ImportOutcome importTicket(db::Connection &connection, db::ScriptRunner &runner,
     return ImportOutcome::Imported;
 }
 
-} // namespace import
+} // namespace weighbridge

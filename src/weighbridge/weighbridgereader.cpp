@@ -8,7 +8,7 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
-namespace import {
+namespace weighbridge {
 
 namespace {
 
@@ -104,4 +104,4 @@ void readTicketFile(const QString &path, QStringList &fragments, const QLocale &
     }
 }
 
-} // namespace import
+} // namespace weighbridge

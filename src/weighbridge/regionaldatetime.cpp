@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-namespace import {
+namespace weighbridge {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::optional<QDateTime> readRegionalDateTime(const QString &text, const QLocale
     return QDateTime(date, time);
 }
 
-} // namespace import
+} // namespace weighbridge

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QStringList>
 
-namespace import {
+namespace weighbridge {
 
 // Reads a weighbridge ticket file and appends, for every element it knows, the assignment
 // lines of the ticket's columns (",CISLODOKLA = '815'" and so on) in the order the elements
@@ -16,4 +16,4 @@ void readTicketFile(const QString &path, QStringList &fragments, const QLocale &
 QStringList fragmentsFor(const QString &element, const QString &value,
                          const QLocale &locale = QLocale());
 
-} // namespace import
+} // namespace weighbridge

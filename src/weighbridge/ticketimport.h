@@ -8,7 +8,7 @@ class Connection;
 class ScriptRunner;
 } // namespace db
 
-namespace import {
+namespace weighbridge {
 
 enum class ImportMode { Manual, Automatic };
 
@@ -56,4 +56,4 @@ QStringList firstScriptHead(const QString &stationNo);
 QString duplicateQuery(const QString &number, int year);
 QStringList secondScript(const QString &stationNo, const QString &number, int year);
 
-} // namespace import
+} // namespace weighbridge

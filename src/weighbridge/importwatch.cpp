@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QTimer>
 
-namespace import {
+namespace weighbridge {
 
 namespace {
 
@@ -60,4 +60,4 @@ void ImportWatch::importAndRemember(const QString &stamp)
     ini.save();
 }
 
-} // namespace import
+} // namespace weighbridge

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace import {
+namespace weighbridge {
 
 namespace {
 
@@ -54,4 +54,4 @@ bool isFileFree(const QString &path)
     return !heldByAnotherProcess(path);
 }
 
-} // namespace import
+} // namespace weighbridge

@@ -2,10 +2,10 @@
 #include "app/platforminfo.h"
 #include "db/error.h"
 #include "db/sqlliteral.h"
-#include "import/exclusiveopen.h"
-#include "import/importwatch.h"
-#include "import/ticketimport.h"
 #include "support/printers.h"
+#include "weighbridge/exclusiveopen.h"
+#include "weighbridge/importwatch.h"
+#include "weighbridge/ticketimport.h"
 
 #include <QFile>
 #include <QProcess>
@@ -21,41 +21,38 @@ protected:
     QString ini = dir.filePath(QStringLiteral("vovuvaKOR.ini"));
     bool minimised = true;
     int imports = 0;
-    std::function<import::ImportOutcome()> importer = [this] {
+    std::function<weighbridge::ImportOutcome()> importer = [this] {
         ++imports;
-        return import::ImportOutcome::Imported;
+        return weighbridge::ImportOutcome::Imported;
     };
     QStringList failures;
     QTimer timer;
-    import::ImportWatch watch{ini, { [this] { return minimised;
-}, [this] { return ticket; }, [this] { return importer(); },
-    [this](const QString &failure) { failures << failure; }
-}
-}
-;
+    weighbridge::ImportWatch watch{ini,
+                                   {[this] { return minimised; }, [this] { return ticket; },
+                                    [this] { return importer(); },
+                                    [this](const QString &failure) { failures << failure; }}};
 
-void SetUp() override
-{
-    timer.setInterval(5000);
-    timer.start();
-    writeTicket(QDateTime(QDate(2026, 12, 11), QTime(8, 0, 0)));
-}
-void writeTicket(const QDateTime &modified)
-{
-    QFile file(ticket);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<wgschein/>");
-    file.flush();
-    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
-}
-QString xml(const QString &key)
-{
-    app::IniFile file(ini);
-    file.load();
-    return file.value(QStringLiteral("XML"), key, QStringLiteral("<none>"));
-}
-}
-;
+    void SetUp() override
+    {
+        timer.setInterval(5000);
+        timer.start();
+        writeTicket(QDateTime(QDate(2026, 12, 11), QTime(8, 0, 0)));
+    }
+    void writeTicket(const QDateTime &modified)
+    {
+        QFile file(ticket);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<wgschein/>");
+        file.flush();
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    QString xml(const QString &key)
+    {
+        app::IniFile file(ini);
+        file.load();
+        return file.value(QStringLiteral("XML"), key, QStringLiteral("<none>"));
+    }
+};
 
 TEST_F(ImportWatchTest, newStampIsImportedOnceAndRemembered)
 {
@@ -100,7 +97,7 @@ TEST_F(ImportWatchTest, fileHeldOpenByAnotherProgramWaitsForALaterTick)
         QStringLiteral("sh"),
         {QStringLiteral("-c"), QStringLiteral("exec 3<\"$0\"; echo held; exec sleep 30"), ticket});
     ASSERT_TRUE(holder.waitForReadyRead(5000));
-    EXPECT_FALSE(import::isFileFree(ticket));
+    EXPECT_FALSE(weighbridge::isFileFree(ticket));
     watch.tick(timer);
     EXPECT_EQ(imports, 0);
     EXPECT_EQ(xml(QStringLiteral("Soubor")), QStringLiteral("2026-12-11 08:00:00"));
@@ -108,14 +105,14 @@ TEST_F(ImportWatchTest, fileHeldOpenByAnotherProgramWaitsForALaterTick)
 
     holder.kill();
     holder.waitForFinished();
-    EXPECT_TRUE(import::isFileFree(ticket));
+    EXPECT_TRUE(weighbridge::isFileFree(ticket));
     watch.tick(timer);
     EXPECT_EQ(imports, 1);
 }
 
 TEST_F(ImportWatchTest, failedImportIsReportedAndTriedAgainWithTheCheckStillRunning)
 {
-    importer = [this]() -> import::ImportOutcome {
+    importer = [this]() -> weighbridge::ImportOutcome {
         ++imports;
         throw vk::Error(QStringLiteral("Table 'vazlab' doesn't exist"));
     };
@@ -126,7 +123,7 @@ TEST_F(ImportWatchTest, failedImportIsReportedAndTriedAgainWithTheCheckStillRunn
 
     importer = [this] {
         ++imports;
-        return import::ImportOutcome::NoConnection;
+        return weighbridge::ImportOutcome::NoConnection;
     };
     watch.tick(timer);
     EXPECT_EQ(imports, 2);
@@ -134,7 +131,7 @@ TEST_F(ImportWatchTest, failedImportIsReportedAndTriedAgainWithTheCheckStillRunn
 
     importer = [this] {
         ++imports;
-        return import::ImportOutcome::Imported;
+        return weighbridge::ImportOutcome::Imported;
     };
     watch.tick(timer);
     EXPECT_EQ(imports, 3);

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace import {
+namespace weighbridge {
 
 // Whether no other process holds the file open, so the weighbridge program has finished
 // writing it. A write lease is granted only then; where leases are not available (a file of
@@ -10,4 +10,4 @@ namespace import {
 // are looked through instead.
 bool isFileFree(const QString &path);
 
-} // namespace import
+} // namespace weighbridge

@@ -1,7 +1,7 @@
 #include "db/error.h"
-#include "import/regionaldatetime.h"
-#include "import/weighbridgereader.h"
 #include "support/printers.h"
+#include "weighbridge/regionaldatetime.h"
+#include "weighbridge/weighbridgereader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,7 +30,7 @@ private:
 QStringList read(Files &files, const QString &xml)
 {
     QStringList fragments;
-    import::readTicketFile(files.write(xml), fragments, czech);
+    weighbridge::readTicketFile(files.write(xml), fragments, czech);
     return fragments;
 }
 
@@ -89,18 +89,18 @@ TEST(WeighbridgeReader, unreadableFilesAndDatesEndTheReading)
     Files files;
     QStringList fragments;
     const QString broken = files.write(QStringLiteral("<a><wg_nummer>815</wg_nummer><b></a>"));
-    EXPECT_THROW(import::readTicketFile(broken, fragments, czech), vk::Error);
+    EXPECT_THROW(weighbridge::readTicketFile(broken, fragments, czech), vk::Error);
     EXPECT_EQ(fragments,
               QStringList{QStringLiteral(",CISLODOKLA = '815'")}); // what came before stays
 
-    EXPECT_THROW(
-        import::readTicketFile(QStringLiteral("/nonexistent/wgschein_data.xml"), fragments, czech),
-        vk::Error);
+    EXPECT_THROW(weighbridge::readTicketFile(QStringLiteral("/nonexistent/wgschein_data.xml"),
+                                             fragments, czech),
+                 vk::Error);
 
     const QString badDate =
         files.write(QStringLiteral("<a><brutto_zeit>31.2.2015 7:00</brutto_zeit></a>"));
     try {
-        import::readTicketFile(badDate, fragments, czech);
+        weighbridge::readTicketFile(badDate, fragments, czech);
         FAIL();
     } catch (const vk::Error &error) {
         EXPECT_EQ(error.message(), QStringLiteral("'31.2.2015 7:00' is not a valid date and time"));
@@ -123,10 +123,11 @@ TEST(RegionalDateTime, followsTheLocalesOrderAndSeparator)
         {swedish, QStringLiteral("2015-02-01 7:05"), {QDate(2015, 2, 1), QTime(7, 5)}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(import::readRegionalDateTime(c.text, c.locale), c.expected)
+        EXPECT_EQ(weighbridge::readRegionalDateTime(c.text, c.locale), c.expected)
             << c.text.toStdString();
     for (const QString &bad :
          {QStringLiteral("2015-02-01 7:05"), QStringLiteral("1.13.2015"),
           QStringLiteral("1.2.2015 25:00"), QStringLiteral("1.2.123"), QStringLiteral("abc")})
-        EXPECT_FALSE(import::readRegionalDateTime(bad, czech).has_value()) << bad.toStdString();
+        EXPECT_FALSE(weighbridge::readRegionalDateTime(bad, czech).has_value())
+            << bad.toStdString();
 }

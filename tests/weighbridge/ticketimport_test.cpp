@@ -1,23 +1,23 @@
 #include "db/cp1250.h"
 #include "db/dberror.h"
 #include "db/scriptrunner.h"
-#include "import/ticketimport.h"
 #include "support/testdatabase.h"
+#include "weighbridge/ticketimport.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 
-class RecordingDialogue : public import::ImportDialogue {
+class RecordingDialogue : public weighbridge::ImportDialogue {
 public:
-    QList<import::Notice> notices;
-    QList<import::Notice> questions;
+    QList<weighbridge::Notice> notices;
+    QList<weighbridge::Notice> questions;
     bool answer = true;
     int waits = 0;
 
-    void notify(const import::Notice &notice) override { notices << notice; }
-    bool confirmReplace(const import::Notice &question) override
+    void notify(const weighbridge::Notice &notice) override { notices << notice; }
+    bool confirmReplace(const weighbridge::Notice &question) override
     {
         questions << question;
         return answer;
@@ -36,7 +36,7 @@ protected:
     db::Connection connection;
     db::ScriptRunner runner;
     RecordingDialogue dialogue;
-    import::ImportSettings settings;
+    weighbridge::ImportSettings settings;
     const int year = QDate::currentDate().year();
 
     void SetUp() override
@@ -64,25 +64,26 @@ protected:
                 .toUtf8());
     }
 
-    import::ImportOutcome run(import::ImportMode mode = import::ImportMode::Manual) {
-        return import::importTicket(connection, runner, settings, mode, dialogue);
-} QByteArray workingFile(const QString &name)
-{
-    QFile file(working.filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-QString rowsOf815()
-{
-    return database.scalar(QStringLiteral(
-        "select group_concat(concat(id, ':', year(datum), ':', ifnull(NC, '-')) order by id) "
-        "from vazlab where cislodokla=815"));
-}
-}
-;
+    weighbridge::ImportOutcome run(weighbridge::ImportMode mode = weighbridge::ImportMode::Manual)
+    {
+        return weighbridge::importTicket(connection, runner, settings, mode, dialogue);
+    }
+    QByteArray workingFile(const QString &name)
+    {
+        QFile file(working.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QString rowsOf815()
+    {
+        return database.scalar(QStringLiteral(
+            "select group_concat(concat(id, ':', year(datum), ':', ifnull(NC, '-')) order by id) "
+            "from vazlab where cislodokla=815"));
+    }
+};
 
 TEST_F(TicketImportTest, newTicketIsTakenOverThroughTheWorkTableWithItsScriptsKept)
 {
-    EXPECT_EQ(run(), import::ImportOutcome::Imported);
+    EXPECT_EQ(run(), weighbridge::ImportOutcome::Imported);
     EXPECT_EQ(workingFile(QStringLiteral("apre.txt")),
               cp1250::encode(QStringLiteral(
                   "BEGIN;\nINSERT into tmp00vala SET DATUM=NOW()\n"
@@ -117,14 +118,14 @@ TEST_F(TicketImportTest, sameTicketAgainAsksAndZpetKeepsWhileNacistReplaces)
     const QString settled = rowsOf815();
 
     dialogue.answer = false;
-    EXPECT_EQ(run(), import::ImportOutcome::Declined);
+    EXPECT_EQ(run(), weighbridge::ImportOutcome::Declined);
     ASSERT_EQ(dialogue.questions.size(), 1);
     EXPECT_EQ(dialogue.questions[0].title, QStringLiteral("Tento vážní list již existuje."));
     EXPECT_EQ(dialogue.questions[0].text, QStringLiteral("Načíst vážní list 815 znovu?"));
     EXPECT_EQ(rowsOf815(), settled);
 
     dialogue.answer = true;
-    EXPECT_EQ(run(), import::ImportOutcome::Imported);
+    EXPECT_EQ(run(), weighbridge::ImportOutcome::Imported);
     const QString replaced = rowsOf815();
     EXPECT_NE(replaced.section(u':', 0, 0), settled.section(u':', 0, 0)); // a new id
     EXPECT_TRUE(replaced.endsWith(QStringLiteral(":-")));                 // settlement gone
@@ -140,7 +141,7 @@ TEST_F(TicketImportTest, numberOfAnotherYearIsANewTicketAndOldRowsOfThisYearAllG
 
     database.connection().exec(
         QStringLiteral("insert into vazlab (CISLODOKLA, DATUM) values (815, curdate())"));
-    EXPECT_EQ(run(import::ImportMode::Automatic), import::ImportOutcome::Imported);
+    EXPECT_EQ(run(weighbridge::ImportMode::Automatic), weighbridge::ImportOutcome::Imported);
     EXPECT_EQ(
         database.scalar(
             QStringLiteral("select count(*) from vazlab where cislodokla=815 and year(datum)=%1")
@@ -156,7 +157,7 @@ TEST_F(TicketImportTest, unreachableServerIsTriedElevenTimes)
     auto unreachable = database.settings();
     unreachable.port = 1;
     connection.setSettings(unreachable);
-    EXPECT_EQ(run(), import::ImportOutcome::NoConnection);
+    EXPECT_EQ(run(), weighbridge::ImportOutcome::NoConnection);
     EXPECT_EQ(dialogue.waits, 11);
     ASSERT_EQ(dialogue.notices.size(), 1);
     EXPECT_EQ(dialogue.notices[0].title, QStringLiteral("Chyba"));
@@ -166,7 +167,7 @@ TEST_F(TicketImportTest, unreachableServerIsTriedElevenTimes)
 TEST_F(TicketImportTest, missingFileInManualModeIsReported)
 {
     settings.filePath = working.filePath(QStringLiteral("none.xml"));
-    EXPECT_EQ(run(), import::ImportOutcome::MissingFile);
+    EXPECT_EQ(run(), weighbridge::ImportOutcome::MissingFile);
     ASSERT_EQ(dialogue.notices.size(), 1);
     EXPECT_EQ(dialogue.notices[0].text, QStringLiteral("Chyba při přenosu. Opakujte příjem."));
     EXPECT_FALSE(connection.isOpen());
@@ -179,13 +180,13 @@ TEST_F(TicketImportTest, failingInsertOfTheReplacementKeepsTheOldTicket)
     database.connection().exec(
         QStringLiteral("create trigger refuse before insert on vazlab for each row "
                        "signal sqlstate '45000' set message_text = 'refused'"));
-    EXPECT_THROW(run(import::ImportMode::Automatic), db::DbError);
+    EXPECT_THROW(run(weighbridge::ImportMode::Automatic), db::DbError);
     EXPECT_EQ(rowsOf815(), before);
     EXPECT_FALSE(connection.isOpen());
 
     // and the connection goes on working for the next script
     database.connection().exec(QStringLiteral("drop trigger refuse"));
-    EXPECT_EQ(run(import::ImportMode::Automatic), import::ImportOutcome::Imported);
+    EXPECT_EQ(run(weighbridge::ImportMode::Automatic), weighbridge::ImportOutcome::Imported);
     EXPECT_NE(rowsOf815(), before);
 }
 
