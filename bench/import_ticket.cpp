@@ -1,8 +1,8 @@
 // Imports one weighbridge file again and again in the unattended mode and reports, as one line
 // of JSON, the median and spread of the time from file to committed row.
 //   vk_bench_import PORT DATABASE FILE [COUNT]
+#include "app/dialogue.h"
 #include "benchconnection.h"
-#include "db/scriptrunner.h"
 #include "weighbridge/ticketimport.h"
 
 #include <QCoreApplication>
@@ -11,17 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-class Unattended : public weighbridge::ImportDialogue {
-public:
-    void notify(const weighbridge::Notice &) override {}
-    bool confirmReplace(const weighbridge::Notice &) override { return true; }
-    void wait(int) override {}
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -41,14 +30,13 @@ int main(int argc, char *argv[])
     importSettings.locale = QLocale(QLocale::Czech, QLocale::CzechRepublic);
     const int count = argc > 4 ? std::atoi(argv[4]) : 200;
 
-    Unattended dialogue;
-    db::ScriptRunner runner;
+    app::SilentDialogue dialogue;
     std::vector<double> milliseconds;
     for (int i = 0; i < count; ++i) {
         QElapsedTimer timer;
         timer.start();
-        weighbridge::importTicket(connection, runner, importSettings,
-                                  weighbridge::ImportMode::Automatic, dialogue);
+        weighbridge::importTicket(connection, importSettings, weighbridge::ImportMode::Automatic,
+                                  dialogue);
         milliseconds.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(milliseconds.begin(), milliseconds.end());

@@ -3,6 +3,7 @@
 #include "connectdatabase.h"
 #include "db/connection.h"
 #include "logonsettings.h"
+#include "session.h"
 
 namespace app {
 
@@ -11,14 +12,16 @@ bool isUnattendedStart(const QStringList &arguments)
     return arguments.size() > 1 && arguments.at(1).toUpper() == QStringLiteral("/M");
 }
 
-void startDatabase(MainState &state, db::Connection &connection, const AppPaths &paths)
+void startDatabase(Session &session)
 {
+    MainState &state = session.state();
+    db::Connection &connection = session.connection();
     state.moduleCode = QStringLiteral("vlkor");
     connection.close();
     if (state.unattended)
         connection.setAutoCommit(false);
 
-    const LogonSettings logon = readLogonSettings(paths.logonIni());
+    const LogonSettings logon = readLogonSettings(session.paths().logonIni());
     state.stationNo = logon.stationNo;
     db::ConnectionSettings settings = connection.settings();
     settings.host = logon.host;

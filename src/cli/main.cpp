@@ -1,17 +1,15 @@
-#include "app/apppaths.h"
-#include "app/mainstate.h"
+#include "app/dialogue.h"
 #include "app/platforminfo.h"
+#include "app/session.h"
 #include "app/startup.h"
 #include "app/storedvalues.h"
-#include "consoledialogue.h"
-#include "db/connection.h"
 #include "db/error.h"
-#include "db/scriptrunner.h"
 #include "weighbridge/importwatch.h"
 #include "weighbridge/ticketimport.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
 #include <QTimer>
 
@@ -35,58 +33,68 @@ int usage()
     return 2;
 }
 
-app::AppPaths paths()
-{
-    return {QCoreApplication::applicationDirPath(), QDir::currentPath()};
-}
+// A run of the command line: nobody answers questions, and the last message becomes the
+// command's error.
+class CliSession {
+public:
+    CliSession()
+        : m_session({QCoreApplication::applicationDirPath(), QDir::currentPath()}, m_dialogue)
+    {
+    }
 
-// Connects as the program does at start: the settings file one folder above the working
-// directory, the login-history row written.
-void connectAsProgram(app::MainState &state, db::Connection &connection)
-{
-    app::startDatabase(state, connection, paths());
-    if (!connection.isOpen())
-        connection.open(); // says why the connection cannot be made
-}
+    app::Session &session() { return m_session; }
+    app::SilentDialogue &dialogue() { return m_dialogue; }
+
+    // Connects as the program does at start: the settings file one folder above the working
+    // directory, the login-history row written.
+    void connectAsProgram()
+    {
+        app::startDatabase(m_session);
+        if (!m_session.connection().isOpen())
+            m_session.connection().open(); // says why the connection cannot be made
+    }
+
+    // The file given on the command line, else the one chosen in the program.
+    void chooseFile(const QStringList &arguments)
+    {
+        m_session.state().importFilePath = arguments.value(
+            1, app::StoredValues::load(m_session.paths().programIni()).openDialogFileName);
+    }
+
+    weighbridge::ImportOutcome importAutomatically()
+    {
+        return weighbridge::importTicket(m_session.connection(),
+                                         weighbridge::importSettingsOf(m_session),
+                                         weighbridge::ImportMode::Automatic, m_dialogue);
+    }
+
+private:
+    app::SilentDialogue m_dialogue;
+    app::Session m_session;
+};
 
 int checkConnection()
 {
-    app::MainState state;
-    db::Connection connection;
-    connectAsProgram(state, connection);
-    const auto &settings = connection.settings();
+    CliSession cli;
+    cli.connectAsProgram();
+    const auto &settings = cli.session().connection().settings();
     out() << "connected to " << settings.host << ':' << settings.port << '/' << settings.database
-          << " as workstation " << state.stationNo << '\n';
+          << " as workstation " << cli.session().state().stationNo << '\n';
     return 0;
-}
-
-weighbridge::ImportSettings importSettings(const app::MainState &state,
-                                           const QStringList &arguments)
-{
-    weighbridge::ImportSettings settings;
-    settings.filePath =
-        arguments.value(1, app::StoredValues::load(paths().programIni()).openDialogFileName);
-    settings.stationNo = state.stationNo;
-    settings.workingDir = QDir::currentPath();
-    return settings;
 }
 
 // The same import as the unattended window: no questions, connection closed at the end.
 int importOnce(const QStringList &arguments)
 {
-    app::MainState state;
-    db::Connection connection;
-    connectAsProgram(state, connection);
-    const weighbridge::ImportSettings settings = importSettings(state, arguments);
-    if (!QFile::exists(settings.filePath))
-        throw vk::Error(QStringLiteral("Chyba při přenosu. Opakujte příjem.") + u' ' +
-                        settings.filePath);
-    ConsoleDialogue dialogue;
-    db::ScriptRunner runner;
-    if (weighbridge::importTicket(connection, runner, settings, weighbridge::ImportMode::Automatic,
-                                  dialogue) != weighbridge::ImportOutcome::Imported)
-        throw vk::Error(dialogue.lastNotice());
-    out() << "imported " << settings.filePath << '\n';
+    CliSession cli;
+    cli.connectAsProgram();
+    cli.chooseFile(arguments);
+    const QString &file = cli.session().state().importFilePath;
+    if (!QFile::exists(file))
+        throw vk::Error(QStringLiteral("Chyba při přenosu. Opakujte příjem.") + u' ' + file);
+    if (cli.importAutomatically() != weighbridge::ImportOutcome::Imported)
+        throw vk::Error(cli.dialogue().lastMessage());
+    out() << "imported " << file << '\n';
     return 0;
 }
 
@@ -94,35 +102,32 @@ int importOnce(const QStringList &arguments)
 // runs the import as a service. Runs until stopped.
 int watch(const QStringList &arguments)
 {
-    app::MainState state;
-    db::Connection connection;
-    connectAsProgram(state, connection);
-    connection.close();
-    const weighbridge::ImportSettings settings = importSettings(state, arguments);
-    ConsoleDialogue dialogue;
+    CliSession cli;
+    cli.connectAsProgram();
+    cli.session().connection().close();
+    cli.chooseFile(arguments);
+    const QString file = cli.session().state().importFilePath;
 
     weighbridge::ImportWatch::Hooks hooks;
     hooks.mayImport = [] { return true; };
-    hooks.filePath = [&] { return settings.filePath; };
+    hooks.filePath = [&] { return file; };
     hooks.runImport = [&] {
-        db::ScriptRunner runner;
-        const auto outcome = weighbridge::importTicket(
-            connection, runner, settings, weighbridge::ImportMode::Automatic, dialogue);
+        const auto outcome = cli.importAutomatically();
         if (outcome == weighbridge::ImportOutcome::Imported)
-            out() << QDateTime::currentDateTime().toString(Qt::ISODate) << " imported "
-                  << settings.filePath << Qt::endl;
+            out() << QDateTime::currentDateTime().toString(Qt::ISODate) << " imported " << file
+                  << Qt::endl;
         else
-            err() << dialogue.lastNotice() << Qt::endl;
+            err() << cli.dialogue().lastMessage() << Qt::endl;
         return outcome;
     };
     hooks.reportFailure = [](const QString &failure) { err() << failure << Qt::endl; };
-    weighbridge::ImportWatch watcher(paths().programIni(), hooks);
+    weighbridge::ImportWatch watcher(cli.session().paths().programIni(), hooks);
 
     QTimer timer;
     timer.setInterval(5000);
     QObject::connect(&timer, &QTimer::timeout, [&] { watcher.tick(timer); });
     timer.start();
-    out() << "watching " << settings.filePath << Qt::endl;
+    out() << "watching " << file << Qt::endl;
     return QCoreApplication::exec();
 }
 

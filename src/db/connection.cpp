@@ -125,24 +125,25 @@ void Connection::ensureOpen()
         open();
 }
 
-void Connection::fail()
+void Connection::fail(QByteArrayView statement)
 {
     const char *message = mysql_error(m_handle.get());
-    throw DbError(mysql_errno(m_handle.get()), cp1250::decode(message, qstrlen(message)));
+    throw DbError(mysql_errno(m_handle.get()), cp1250::decode(message, qstrlen(message)),
+                  cp1250::decode(statement.data(), statement.size()));
 }
 
 void Connection::send(QByteArrayView statement)
 {
     if (mysql_real_query(m_handle.get(), statement.data(), statement.size()))
-        fail();
+        fail(statement);
     // drain every result the statement produced, or the next one is refused
     for (;;) {
         ResultHandle result(mysql_store_result(m_handle.get()));
         if (!result && mysql_field_count(m_handle.get()) > 0)
-            fail();
+            fail(statement);
         const int more = mysql_next_result(m_handle.get());
         if (more > 0)
-            fail();
+            fail(statement);
         if (more < 0)
             break;
     }
@@ -164,18 +165,18 @@ ResultSet Connection::query(const QString &statement)
     ensureOpen();
     const QByteArray encoded = cp1250::encode(statement);
     if (mysql_real_query(m_handle.get(), encoded.constData(), encoded.size()))
-        fail();
+        fail(encoded);
     ResultHandle result(mysql_use_result(m_handle.get()));
     if (!result) {
         if (mysql_field_count(m_handle.get()) > 0)
-            fail();
+            fail(encoded);
         return ResultSet();
     }
     ResultSet rows(columnsOf(result.get()));
     while (MYSQL_ROW row = mysql_fetch_row(result.get()))
         rows.appendRow(row, mysql_fetch_lengths(result.get()));
     if (mysql_errno(m_handle.get()))
-        fail();
+        fail(encoded);
     return rows;
 }
 

@@ -53,7 +53,7 @@ private:
     };
 
     void ensureOpen();
-    [[noreturn]] void fail();
+    [[noreturn]] void fail(QByteArrayView statement = {});
     void send(QByteArrayView statement);
 
     ConnectionSettings m_settings;

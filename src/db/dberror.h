@@ -4,19 +4,23 @@
 
 namespace db {
 
-// A failure reported by the server or the client library, with its error number.
+// A failure reported by the server or the client library, with its error number and, when a
+// statement was refused, that statement's text (for the dumps and for whoever has to find it).
 class DbError : public vk::Error {
 public:
-    DbError(unsigned int code, const QString &message)
+    DbError(unsigned int code, const QString &message, QString statement = QString())
         : vk::Error(message)
         , m_code(code)
+        , m_statement(std::move(statement))
     {
     }
 
     unsigned int code() const { return m_code; }
+    const QString &statement() const { return m_statement; }
 
 private:
     unsigned int m_code;
+    QString m_statement;
 };
 
 } // namespace db

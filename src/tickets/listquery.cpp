@@ -31,4 +31,22 @@ QString listStatement(const ListInputs &inputs)
     return lines.join(u'\n');
 }
 
+QString orderClause(const QString &column, bool descending)
+{
+    return QStringLiteral("order by ") + column +
+           (descending ? QStringLiteral(" DESC") : QString());
+}
+
+QString deleteTicketStatement(const QString &table, qint64 id)
+{
+    return QStringLiteral("delete from ") + table + QStringLiteral(" where id=") +
+           sql::text(QString::number(id));
+}
+
+QString filterCaption(const ListInputs &inputs)
+{
+    return inputs.filterClause.isEmpty() ? QString()
+                                         : QStringLiteral(" filtr: ") + inputs.filterText;
+}
+
 } // namespace tickets

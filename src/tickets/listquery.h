@@ -11,10 +11,17 @@ struct ListInputs {
     int typeIndex = 0; // 0 receipts ("01"), 1 issues ("04"), 2 every document
     QString yearText;  // empty or "Vše": every year
     QString orderClause;
+    QString filterText; // the filter as the user reads it
 };
 
 QString ticketTable(bool archive);
 // The list statement, one line per part, joined by line breaks.
 QString listStatement(const ListInputs &inputs);
+// The order of the list by one of its columns.
+QString orderClause(const QString &column, bool descending);
+// Deletes one ticket of the table by its `id`.
+QString deleteTicketStatement(const QString &table, qint64 id);
+// The list panel's caption: the filter, when there is one.
+QString filterCaption(const ListInputs &inputs);
 
 } // namespace tickets

@@ -54,14 +54,4 @@ int DotazBox::show(QWidget *parent) const
     return Cancel;
 }
 
-int DotazBox::inform(const QString &message, Icon messageIcon, QWidget *parent)
-{
-    text = message;
-    icon = messageIcon;
-    buttonCount = 1;
-    buttonCaptions[0] = QStringLiteral("OK");
-    buttonResults[0] = Confirm;
-    return show(parent);
-}
-
 } // namespace ui

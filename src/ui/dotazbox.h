@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/dialogue.h"
+
 #include <QString>
 #include <array>
 
@@ -11,7 +13,7 @@ namespace ui {
 // setting alone shows what the previous use left there.
 class DotazBox {
 public:
-    enum class Icon { None, Warning, Stop, Information, Help };
+    using Icon = app::Message::Icon;
     static constexpr int Confirm = 1;
     static constexpr int Cancel = 2;
 
@@ -25,9 +27,6 @@ public:
 
     // Shows the box modally, centred on the screen, and returns the pressed button's result.
     int show(QWidget *parent = nullptr) const;
-
-    // The common case: a text with the given icon and one button "OK".
-    int inform(const QString &message, Icon messageIcon, QWidget *parent = nullptr);
 };
 
 } // namespace ui

@@ -1,25 +1,21 @@
 #include "filtercommands.h"
 
-#include "dotazbox.h"
+#include "app/dialogue.h"
+#include "app/session.h"
 #include "errorguard.h"
 #include "mainmenus.h"
 #include "ticketgrid.h"
-#include "ticketlist.h"
-#include "tickets/columnfilter.h"
-#include "tickets/filterhistory.h"
+#include "tickets/ticketlisting.h"
 
 #include <QAction>
 #include <QMenu>
 
 namespace ui {
 
-FilterCommands::FilterCommands(TicketList &list, app::MainState &state, DotazBox &dotaz,
-                               const app::AppPaths &paths, QObject *parent)
+FilterCommands::FilterCommands(app::Session &session, TicketGrid *grid, QObject *parent)
     : QObject(parent)
-    , m_list(list)
-    , m_state(state)
-    , m_dotaz(dotaz)
-    , m_paths(paths)
+    , m_session(session)
+    , m_grid(grid)
 {
 }
 
@@ -35,24 +31,22 @@ void FilterCommands::connectMenus(const MainMenus &menus)
     connect(menus.filtrSmazatPosledni, &QAction::triggered, this, guarded([this] { dropLast(); }));
 }
 
-QString FilterCommands::historyBase() const
+tickets::ListFilter FilterCommands::filter() const
 {
-    return m_paths.inWorkingDir(m_state.moduleCode);
+    return {m_session.listing(), m_session.paths().inWorkingDir(m_session.state().moduleCode)};
 }
 
 void FilterCommands::updateCaptions(const MainMenus &menus) const
 {
-    const TicketGrid *grid = m_list.grid();
-    const int column = grid->currentGridColumn();
-    const int row = grid->currentRow();
+    const tickets::TicketListing &listing = m_session.listing();
+    const int column = m_grid->currentGridColumn();
+    const int row = listing.currentRow();
     if (column < 0)
         return;
-    const QString title = m_list.model().title(column);
+    tickets::TicketTableModel &model = m_session.listing().model();
     const QString value =
-        row >= 0
-            ? m_list.model().data(m_list.model().index(row, column), Qt::DisplayRole).toString()
-            : QString();
-    const QStringList captions = tickets::filterCaptions(title, value);
+        row >= 0 ? model.data(model.index(row, column), Qt::DisplayRole).toString() : QString();
+    const QStringList captions = tickets::filterCaptions(model.title(column), value);
     for (int i = 0; i < captions.size(); ++i) {
         QString caption = captions[i];
         menus.filtrOperators[size_t(i)]->setText(caption.replace(u'&', QStringLiteral("&&")));
@@ -61,38 +55,20 @@ void FilterCommands::updateCaptions(const MainMenus &menus) const
 
 void FilterCommands::addStep(int operatorIndex)
 {
-    const TicketGrid *grid = m_list.grid();
-    const int column = grid->currentGridColumn();
-    const int row = grid->currentRow();
-    const int field = column >= 0 ? m_list.model().fieldIndex(column) : -1;
+    tickets::TicketListing &listing = m_session.listing();
+    const int column = m_grid->currentGridColumn();
+    const int row = listing.currentRow();
+    const int field = column >= 0 ? listing.model().fieldIndex(column) : -1;
     if (row < 0 || field < 0)
         return;
-    m_state.filterOperator = tickets::filterOperators().at(operatorIndex);
-    const tickets::FilterCell cell =
-        tickets::filterCell(m_list.model().rows(), row, field, m_list.model().title(column));
-    tickets::addFilterStep(m_state.filterClause, m_state.filterText, cell, m_state.filterOperator);
-    tickets::FilterHistory(historyBase()).append(m_state.filterClause, m_state.filterText);
-    m_list.rebuild();
-}
-
-void FilterCommands::dropLast()
-{
-    tickets::FilterHistory(historyBase()).dropLast(m_state.filterClause, m_state.filterText);
-    if (!m_state.filterClause.isEmpty())
-        m_list.rebuild();
-    else
-        clear();
-}
-
-void FilterCommands::clear()
-{
-    tickets::FilterHistory(historyBase()).clear(m_state.filterClause, m_state.filterText);
-    m_list.rebuild();
+    filter().addStep(tickets::filterCell(listing.rows(), row, field, listing.model().title(column)),
+                     operatorIndex);
 }
 
 void FilterCommands::show()
 {
-    m_dotaz.inform(m_state.filterText, DotazBox::Icon::Information, m_list.grid()->window());
+    m_session.dialogue().tell(
+        {std::nullopt, m_session.listing().inputs().filterText, app::Message::Icon::Information});
 }
 
 } // namespace ui

@@ -1,39 +1,39 @@
 #pragma once
 
-#include "app/apppaths.h"
-#include "app/mainstate.h"
+#include "tickets/listfilter.h"
 
 #include <QObject>
 
+namespace app {
+class Session;
+}
+
 namespace ui {
 
-class DotazBox;
-class TicketList;
+class TicketGrid;
 struct MainMenus;
 
 // The grid's "FILTR" commands: narrow the list by the current cell, step back, clear, show.
 class FilterCommands : public QObject {
     Q_OBJECT
 public:
-    FilterCommands(TicketList &list, app::MainState &state, DotazBox &dotaz,
-                   const app::AppPaths &paths, QObject *parent = nullptr);
+    FilterCommands(app::Session &session, TicketGrid *grid, QObject *parent = nullptr);
 
     void connectMenus(const MainMenus &menus);
 
     // Captions of the six comparisons for the current cell.
     void updateCaptions(const MainMenus &menus) const;
     void addStep(int operatorIndex);
-    void dropLast();
-    void clear();
+    void dropLast() { filter().dropLast(); }
+    void clear() { filter().clear(); }
     void show();
 
 private:
-    QString historyBase() const;
+    // The history files are named after the module code, known once the start-up has run.
+    tickets::ListFilter filter() const;
 
-    TicketList &m_list;
-    app::MainState &m_state;
-    DotazBox &m_dotaz;
-    app::AppPaths m_paths;
+    app::Session &m_session;
+    TicketGrid *m_grid;
 };
 
 } // namespace ui

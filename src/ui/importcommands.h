@@ -1,22 +1,27 @@
 #pragma once
 
+#include "app/dialogue.h"
 #include "weighbridge/importwatch.h"
 #include "weighbridge/ticketimport.h"
 
 #include <QObject>
 
 class QTimer;
+class QWidget;
+
+namespace app {
+class Session;
+}
 
 namespace ui {
-
-class MainWindow;
 
 // The main window's ticket import: the button "Načíst vážní list", "Servis" → "Nastavení" and
 // the periodic check of the unattended mode.
 class ImportCommands : public QObject {
     Q_OBJECT
 public:
-    explicit ImportCommands(MainWindow &window);
+    // window: the parent of the file dialog, and while it is minimised nobody is at it.
+    ImportCommands(app::Session &session, QWidget *window, QTimer &importTimer);
 
     // Milliseconds between connection attempts (shortened by the tests).
     void setRetryWait(int milliseconds) { m_retryWait = milliseconds; }
@@ -33,7 +38,9 @@ private:
     weighbridge::ImportOutcome importUnattended();
     weighbridge::ImportWatch::Hooks watchHooks();
 
-    MainWindow &m_window;
+    app::Session &m_session;
+    QWidget *m_window;
+    QTimer &m_importTimer;
     weighbridge::ImportWatch m_watch;
     int m_retryWait = 3000;
     QString m_lastFailure;

@@ -5,9 +5,9 @@
 #include "errorguard.h"
 #include "filtercommands.h"
 #include "importcommands.h"
+#include "listcommands.h"
 #include "searchdialog.h"
 #include "ticketgrid.h"
-#include "ticketlist.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -35,13 +35,16 @@ constexpr int resizeSettleMilliseconds = 150;
 
 MainWindow::MainWindow(app::AppPaths paths, QStringList arguments, QWidget *parent)
     : QMainWindow(parent)
-    , m_paths(std::move(paths))
     , m_arguments(std::move(arguments))
+    , m_dialogue(m_dotaz, this)
+    , m_session(std::move(paths), m_dialogue)
+    , m_listing(m_session.connection(), m_session.paths().inWorkingDir(QStringLiteral("a.txt")))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(title());
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    m_state.unattended = app::isUnattendedStart(m_arguments);
+    m_session.state().unattended = app::isUnattendedStart(m_arguments);
+    m_session.setListing(&m_listing);
 
     m_menus = buildMainMenus(this);
     auto *central = new QWidget(this);
@@ -64,17 +67,18 @@ MainWindow::MainWindow(app::AppPaths paths, QStringList arguments, QWidget *pare
     m_resizeSettle.setInterval(resizeSettleMilliseconds);
     connect(&m_resizeSettle, &QTimer::timeout, this, &MainWindow::rebuildList);
 
-    m_list = new TicketList(m_connection, m_state, m_paths, m_grid, m_listCaption, this);
-    m_filter = new FilterCommands(*m_list, m_state, m_dotaz, m_paths, this);
-    m_imports = new ImportCommands(*this);
+    m_listCommands = new ListCommands(m_session, m_grid, m_listCaption, this);
+    m_filter = new FilterCommands(m_session, m_grid, this);
+    m_imports = new ImportCommands(m_session, this, m_importTimer);
     connectActions();
     connectListInputs();
+    connectMultiSelect();
 }
 
 MainWindow::~MainWindow()
 {
-    if (m_state.deleteLayoutOnExit)
-        QFile::remove(m_paths.inWorkingDir(QStringLiteral("vazlab.slo")));
+    if (m_session.state().deleteLayoutOnExit)
+        QFile::remove(m_session.paths().inWorkingDir(QStringLiteral("vazlab.slo")));
 }
 
 void MainWindow::buildListPanel()
@@ -89,6 +93,7 @@ void MainWindow::buildListPanel()
     m_listCaption->setMinimumHeight(16);
     layout->addWidget(m_listCaption);
     m_grid = new TicketGrid(panel);
+    m_grid->setListing(m_listing);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(m_grid, 1);
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -106,57 +111,46 @@ void MainWindow::connectActions()
             guarded([this] { m_imports->chooseFile(); }));
     connect(&m_importTimer, &QTimer::timeout, this, [this] { m_imports->checkForNewFile(); });
     connect(m_menus.setriditVzestupne, &QAction::triggered, this,
-            guarded([this] { m_list->sortByCurrentColumn(false); }));
+            guarded([this] { m_listCommands->sortByCurrentColumn(false); }));
     connect(m_menus.setriditSestupne, &QAction::triggered, this,
-            guarded([this] { m_list->sortByCurrentColumn(true); }));
+            guarded([this] { m_listCommands->sortByCurrentColumn(true); }));
     connect(m_menus.hledatDoklad, &QAction::triggered, this, guarded([this] { openSearch(); }));
     connect(m_menus.ulozeniNastaveniSloupcu, &QAction::triggered, this,
-            guarded([this] { m_list->saveLayout(); }));
+            guarded([this] { m_listCommands->saveLayout(); }));
     connect(m_menus.smazatNastaveniSloupcu, &QAction::triggered, this, [this] {
-        m_state.deleteLayoutOnExit = true;
+        m_session.state().deleteLayoutOnExit = true;
         close();
     });
     connect(m_grid, &TicketGrid::deleteRequested, this,
-            guarded([this] { m_list->deleteChosenRows(); }));
+            guarded([this] { m_listCommands->deleteChosenTickets(); }));
     m_filter->connectMenus(m_menus);
-
-    for (QCheckBox *box : {m_bottom->dosaditKc, m_bottom->uhradaFaktur, m_bottom->doplnitBurzu})
-        connect(box, &QCheckBox::toggled, this, &MainWindow::setMultiSelect);
-    connect(m_menus.zmenaSkladu, &QAction::toggled, this, &MainWindow::setMultiSelect);
 }
 
 void MainWindow::connectListInputs()
 {
-    connect(m_menus.archiv, &QAction::toggled, this, [this](bool on) {
-        m_state.archive = on;
-        rebuildList();
-    });
+    connect(m_menus.archiv, &QAction::toggled, this,
+            [this](bool on) { runGuarded([this, on] { m_listing.setArchive(on); }); });
     connect(m_bottom->typButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (!checked || id == m_state.typeIndex)
-            return;
-        m_state.typeIndex = id;
-        rebuildList();
+        if (checked)
+            runGuarded([this, id] { m_listing.setTypeIndex(id); });
     });
-    const auto yearChosen = [this] {
-        const QString year = m_bottom->rok->currentText();
-        if (year == m_state.yearText)
-            return;
-        m_state.yearText = year;
-        rebuildList();
-    };
+    const auto yearChosen =
+        guarded([this] { m_listing.setYearText(m_bottom->rok->currentText()); });
     connect(m_bottom->rok, &QComboBox::currentIndexChanged, this, yearChosen);
     connect(m_bottom->rok->lineEdit(), &QLineEdit::editingFinished, this, yearChosen);
 }
 
-void MainWindow::rebuildList()
+// The settlement switches share the list's multi-row selection: any of them switches it on;
+// switching one off switches it off, and with it every switch.
+void MainWindow::connectMultiSelect()
 {
-    m_resizeSettle.stop();
-    runGuarded([this] { m_list->rebuild(); });
-}
-
-void MainWindow::setMultiSelect(bool on)
-{
-    if (!on) {
+    const auto setMultiSelect = [this](bool on) { m_listing.setMultiSelect(on); };
+    for (QCheckBox *box : {m_bottom->dosaditKc, m_bottom->uhradaFaktur, m_bottom->doplnitBurzu})
+        connect(box, &QCheckBox::toggled, this, setMultiSelect);
+    connect(m_menus.zmenaSkladu, &QAction::toggled, this, setMultiSelect);
+    connect(&m_listing, &tickets::TicketListing::multiSelectChanged, this, [this](bool on) {
+        if (on)
+            return;
         for (QCheckBox *box :
              {m_bottom->dosaditKc, m_bottom->uhradaFaktur, m_bottom->doplnitBurzu}) {
             const QSignalBlocker block(box);
@@ -164,17 +158,21 @@ void MainWindow::setMultiSelect(bool on)
         }
         const QSignalBlocker block(m_menus.zmenaSkladu);
         m_menus.zmenaSkladu->setChecked(false);
-    }
-    m_state.multiSelect = on;
-    m_grid->setMultiSelect(on);
+    });
+}
+
+void MainWindow::rebuildList()
+{
+    m_resizeSettle.stop();
+    runGuarded([this] { m_listing.rebuild(); });
 }
 
 void MainWindow::openSearch()
 {
     const int column = m_grid->currentGridColumn();
-    SearchDialog dialog(m_list->model().rows(), m_grid->currentRow(),
-                        column >= 0 ? m_list->model().fieldIndex(column) : -1, this);
-    connect(&dialog, &SearchDialog::rowChosen, m_grid, &TicketGrid::setCurrentRow);
+    SearchDialog dialog(m_listing.rows(), m_listing.currentRow(),
+                        column >= 0 ? m_listing.model().fieldIndex(column) : -1, this);
+    connect(&dialog, &SearchDialog::rowChosen, &m_listing, &tickets::TicketListing::setCurrentRow);
     dialog.exec();
 }
 
@@ -200,13 +198,13 @@ void MainWindow::changeEvent(QEvent *event)
 void MainWindow::start()
 {
     runGuarded([this] {
-        const app::StoredValues stored = app::StoredValues::load(m_paths.programIni());
-        m_openDialogFileName = stored.openDialogFileName;
+        const app::StoredValues stored = app::StoredValues::load(m_session.paths().programIni());
+        m_session.state().openDialogFileName = stored.openDialogFileName;
         if (stored.yearIndex >= 0 && stored.yearIndex < m_bottom->rok->count()) {
             const QSignalBlocker quiet(m_bottom->rok);
             m_bottom->rok->setCurrentIndex(stored.yearIndex);
         }
-        m_state.yearText = m_bottom->rok->currentText();
+        m_listing.setYearText(m_bottom->rok->currentText());
     });
     runStartupSteps();
 }
@@ -214,18 +212,18 @@ void MainWindow::start()
 void MainWindow::runStartupSteps()
 {
     runGuarded([this] {
-        app::startDatabase(m_state, m_connection, m_paths);
-        m_state.importFilePath = m_openDialogFileName;
-        m_state.orderClause = QStringLiteral("order by cislodokla DESC");
-        if (m_state.unattended)
+        app::startDatabase(m_session);
+        m_session.state().importFilePath = m_session.state().openDialogFileName;
+        m_listing.setOrderClause(QStringLiteral("order by cislodokla DESC"));
+        if (m_session.state().unattended)
             doListy();
-        m_list->loadLayoutIfSaved();
+        m_listCommands->loadLayoutIfSaved();
     });
 }
 
 void MainWindow::doListy()
 {
-    m_connection.close();
+    m_session.connection().close();
     m_importTimer.start();
     setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
 }
@@ -241,9 +239,9 @@ void MainWindow::bringToFront()
 void MainWindow::saveStoredValues()
 {
     app::StoredValues stored;
-    stored.openDialogFileName = m_openDialogFileName;
+    stored.openDialogFileName = m_session.state().openDialogFileName;
     stored.yearIndex = m_bottom->rok->currentIndex();
-    stored.save(m_paths.programIni());
+    stored.save(m_session.paths().programIni());
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

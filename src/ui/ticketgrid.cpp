@@ -1,6 +1,6 @@
 #include "ticketgrid.h"
 
-#include "tickets/tickettablemodel.h"
+#include "tickets/ticketlisting.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -57,16 +57,17 @@ TicketGrid::TicketGrid(QWidget *parent)
                                  "border: 1px solid gray; padding: 1px; }"));
 }
 
-void TicketGrid::setTicketModel(tickets::TicketTableModel *model)
+void TicketGrid::setListing(tickets::TicketListing &listing)
 {
-    m_model = model;
-    setModel(model);
+    m_model = &listing.model();
+    setModel(m_model);
+    QItemSelectionModel *ownSelection = selectionModel();
+    setSelectionModel(&listing.selection());
+    delete ownSelection;
+    connect(&listing, &tickets::TicketListing::multiSelectChanged, this,
+            &TicketGrid::followMultiSelect);
+    followMultiSelect(listing.multiSelect());
     applyColumnLayout();
-}
-
-int TicketGrid::currentRow() const
-{
-    return currentIndex().isValid() ? currentIndex().row() : -1;
 }
 
 int TicketGrid::currentGridColumn() const
@@ -75,39 +76,10 @@ int TicketGrid::currentGridColumn() const
                                     : horizontalHeader()->logicalIndexAt(0);
 }
 
-void TicketGrid::setCurrentRow(int row)
+void TicketGrid::followMultiSelect(bool on)
 {
-    const int column =
-        currentIndex().isValid() ? currentIndex().column() : horizontalHeader()->logicalIndex(0);
-    const QModelIndex target = model()->index(row, std::max(column, 0));
-    const auto command = m_multiSelect
-                             ? QItemSelectionModel::NoUpdate
-                             : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
-    selectionModel()->setCurrentIndex(target, command);
-    scrollTo(target);
-}
-
-QList<int> TicketGrid::selectedRows() const
-{
-    QList<int> rows;
-    if (!m_multiSelect)
-        return rows;
-    for (const QModelIndex &index : selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-void TicketGrid::setMultiSelect(bool on)
-{
-    if (m_multiSelect == on)
-        return;
-    m_multiSelect = on;
     setSelectionMode(on ? QAbstractItemView::ExtendedSelection
                         : QAbstractItemView::SingleSelection);
-    clearSelection();
-    if (!on && currentRow() >= 0)
-        setCurrentRow(currentRow());
 }
 
 int TicketGrid::defaultWidth(int gridColumn) const

@@ -5,27 +5,24 @@
 #include <QTableView>
 
 namespace tickets {
+class TicketListing;
 class TicketTableModel;
-}
+} // namespace tickets
 
 namespace ui {
 
-// "suiDBGrid1": the ticket list's grid. Read-only; a single current row, or several selected
-// rows while multi-row selection is on.
+// "suiDBGrid1": the view of the ticket listing. Read-only; a single current row, or several
+// selected rows while the listing's multi-row selection is on. The current row and the selection
+// live in the listing; the grid adds the columns as the user arranged them.
 class TicketGrid : public QTableView {
     Q_OBJECT
 public:
     explicit TicketGrid(QWidget *parent = nullptr);
 
-    void setTicketModel(tickets::TicketTableModel *model);
-    tickets::TicketTableModel *ticketModel() const { return m_model; }
+    void setListing(tickets::TicketListing &listing);
 
-    int currentRow() const;
+    // The grid column of the cell cursor, or the first one shown when there is none.
     int currentGridColumn() const;
-    void setCurrentRow(int row);
-    QList<int> selectedRows() const;
-    void setMultiSelect(bool on);
-    bool multiSelect() const { return m_multiSelect; }
 
     // Column widths and visibility from the layout, defaults from the display sizes.
     void applyColumnLayout();
@@ -40,9 +37,9 @@ protected:
 
 private:
     int defaultWidth(int gridColumn) const;
+    void followMultiSelect(bool on);
 
     tickets::TicketTableModel *m_model = nullptr;
-    bool m_multiSelect = false;
 };
 
 } // namespace ui

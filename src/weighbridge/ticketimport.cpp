@@ -1,8 +1,10 @@
 #include "ticketimport.h"
 
+#include "app/dialogue.h"
+#include "app/session.h"
 #include "db/connection.h"
-#include "db/cp1250.h"
 #include "db/error.h"
+#include "db/script.h"
 #include "db/scriptrunner.h"
 #include "db/sqlliteral.h"
 #include "tickets/worktable.h"
@@ -17,7 +19,7 @@ namespace {
 
 const QString errorTitle = QStringLiteral("Chyba");
 
-bool reconnect(db::Connection &connection, const ImportSettings &settings, ImportDialogue &dialogue)
+bool reconnect(db::Connection &connection, const ImportSettings &settings, app::Dialogue &dialogue)
 {
     connection.close();
     for (int attempt = 0; attempt < settings.connectAttempts; ++attempt) {
@@ -55,12 +57,34 @@ private:
     bool m_active;
 };
 
+db::Script scriptOf(const QStringList &lines)
+{
+    db::Script script;
+    for (const QString &line : lines)
+        script.addLine(line);
+    return script;
+}
+
 QString inWorkingDir(const ImportSettings &settings, const QString &name)
 {
     return settings.workingDir.isEmpty() ? name : QDir(settings.workingDir).filePath(name);
 }
 
+app::Message stopMessage(const QString &text)
+{
+    return {errorTitle, text, app::Message::Icon::Stop};
+}
+
 } // namespace
+
+ImportSettings importSettingsOf(const app::Session &session)
+{
+    ImportSettings settings;
+    settings.filePath = session.state().importFilePath;
+    settings.stationNo = session.state().stationNo;
+    settings.workingDir = session.paths().workingDir;
+    return settings;
+}
 
 QStringList firstScriptHead(const QString &stationNo)
 {
@@ -85,20 +109,17 @@ QStringList secondScript(const QString &stationNo, const QString &number, int ye
             QStringLiteral("commit;")};
 }
 
-ImportOutcome importTicket(db::Connection &connection, db::ScriptRunner &runner,
-                           const ImportSettings &settings, ImportMode mode,
-                           ImportDialogue &dialogue)
+ImportOutcome importTicket(db::Connection &connection, const ImportSettings &settings,
+                           ImportMode mode, app::Dialogue &dialogue)
 {
     const bool manual = mode == ImportMode::Manual;
     if (manual && !QFile::exists(settings.filePath)) {
-        dialogue.notify({errorTitle, QStringLiteral("Chyba při přenosu. Opakujte příjem."),
-                         Notice::Icon::Stop});
+        dialogue.tell(stopMessage(QStringLiteral("Chyba při přenosu. Opakujte příjem.")));
         return ImportOutcome::MissingFile;
     }
     const ClosedAfterwards unattended(connection, !manual);
     if (!reconnect(connection, settings, dialogue)) {
-        dialogue.notify(
-            {errorTitle, QStringLiteral("Chyba SQL. Opakujte příjem."), Notice::Icon::Stop});
+        dialogue.tell(stopMessage(QStringLiteral("Chyba SQL. Opakujte příjem.")));
         return ImportOutcome::NoConnection;
     }
     tickets::recreateWorkTable(connection, settings.stationNo);
@@ -106,11 +127,9 @@ ImportOutcome importTicket(db::Connection &connection, db::ScriptRunner &runner,
     QStringList lines = firstScriptHead(settings.stationNo);
     readTicketFile(settings.filePath, lines, settings.locale);
     lines << QStringLiteral(";") << QStringLiteral("commit;");
-    runner.setText(cp1250::encode(lines.join(u'\n') + u'\n'));
     const QString firstPath = inWorkingDir(settings, QStringLiteral("apre.txt"));
-    runner.saveToFile(firstPath);
-    runner.loadFromFile(firstPath);
-    runner.run(connection);
+    scriptOf(lines).save(firstPath);
+    db::runScript(connection, db::Script::load(firstPath));
 
     const db::ResultSet key = connection.query(QStringLiteral("select cislodokla,datum from ") +
                                                tickets::workTableName(settings.stationNo));
@@ -120,23 +139,22 @@ ImportOutcome importTicket(db::Connection &connection, db::ScriptRunner &runner,
     const int year = key.toDate(0, 1).year();
 
     if (manual && connection.query(duplicateQuery(number, year)).rowCount() > 0) {
-        const Notice question{QStringLiteral("Tento vážní list již existuje."),
-                              QStringLiteral("Načíst vážní list ") + number +
-                                  QStringLiteral(" znovu?"),
-                              Notice::Icon::Help};
-        if (!dialogue.confirmReplace(question))
+        const app::Message question{QStringLiteral("Tento vážní list již existuje."),
+                                    QStringLiteral("Načíst vážní list ") + number +
+                                        QStringLiteral(" znovu?"),
+                                    app::Message::Icon::Help,
+                                    {QStringLiteral("Načíst"), QStringLiteral("Zpět")}};
+        if (!dialogue.ask(question))
             return ImportOutcome::Declined;
     }
 
-    runner.clear();
-    for (const QString &line : secondScript(settings.stationNo, number, year))
-        runner.addLine(line);
-    runner.saveToFile(inWorkingDir(settings, QStringLiteral("apo.txt")));
-    runner.run(connection);
+    const db::Script second = scriptOf(secondScript(settings.stationNo, number, year));
+    second.save(inWorkingDir(settings, QStringLiteral("apo.txt")));
+    db::runScript(connection, second);
 
     if (manual)
-        dialogue.notify({QStringLiteral("Soubor přenesen."), QStringLiteral("Vážní list přenesen."),
-                         Notice::Icon::Information});
+        dialogue.tell({QStringLiteral("Soubor přenesen."), QStringLiteral("Vážní list přenesen."),
+                       app::Message::Icon::Information});
     return ImportOutcome::Imported;
 }
 

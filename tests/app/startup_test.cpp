@@ -1,6 +1,8 @@
 #include "app/connectdatabase.h"
+#include "app/dialogue.h"
 #include "app/loginhistory.h"
 #include "app/platforminfo.h"
+#include "app/session.h"
 #include "app/startup.h"
 #include "db/dberror.h"
 #include "support/testdatabase.h"
@@ -18,10 +20,11 @@ class StartupTest : public ::testing::Test {
 protected:
     TestDatabase database;
     TestSite site;
-    app::MainState state;
-    db::Connection connection;
+    app::SilentDialogue dialogue;
+    app::Session session{{site.programDir(), site.workingDir()}, dialogue};
+    app::MainState &state = session.state();
+    db::Connection &connection = session.connection();
 
-    app::AppPaths paths() const { return {site.programDir(), site.workingDir()}; }
     QString port() const { return QString::number(database.settings().port); }
     QString sqlMode()
     {
@@ -31,7 +34,7 @@ protected:
 
 TEST_F(StartupTest, withoutSettingsFileTheDefaultsApply)
 {
-    app::startDatabase(state, connection, paths());
+    app::startDatabase(session);
     EXPECT_EQ(state.stationNo, QStringLiteral("00"));
     EXPECT_EQ(state.moduleCode, QStringLiteral("vlkor"));
     const db::ConnectionSettings &settings = connection.settings();
@@ -47,7 +50,7 @@ TEST_F(StartupTest, reachableOpenPortConnectsWithoutSetupOrHistoryAndReconnectsO
     site.writeLogonFor(
         database,
         QStringLiteral("SQLport=%1\r\nOPENport=%2\r\nCisloPC=07\r\n").arg(unreachablePort, port()));
-    app::startDatabase(state, connection, paths());
+    app::startDatabase(session);
     ASSERT_TRUE(connection.isOpen());
     EXPECT_EQ(state.stationNo, QStringLiteral("07"));
     EXPECT_NE(sqlMode(), QString()); // no set-up statements: the server's own mode
@@ -63,7 +66,7 @@ TEST_F(StartupTest, unreachableOpenPortFallsBackToSqlPortAndWritesOneHistoryRow)
     site.writeLogonFor(database,
                        QStringLiteral("OPENport=%1\r\nCisloPC=07\r\n").arg(unreachablePort));
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    app::startDatabase(state, connection, paths());
+    app::startDatabase(session);
     ASSERT_TRUE(connection.isOpen());
     EXPECT_EQ(connection.settings().port, database.settings().port);
     EXPECT_EQ(sqlMode(), QString());
@@ -93,7 +96,7 @@ TEST_F(StartupTest, portsThatAreNotNumbersAreConversionErrors)
          {QStringLiteral("SQLport=abc\r\n"), QStringLiteral("OPENport=33x\r\n")}) {
         site.writeLogonFor(database, lines);
         try {
-            app::startDatabase(state, connection, paths());
+            app::startDatabase(session);
             ADD_FAILURE() << lines.toStdString();
         } catch (const vk::Error &error) {
             EXPECT_TRUE(error.message().contains(QStringLiteral("is not a valid integer value")));

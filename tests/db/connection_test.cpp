@@ -78,13 +78,22 @@ TEST_F(ConnectionTest, resultSetReportsColumnKindsAndConvertsOnAccess)
     EXPECT_EQ(rows.toTime(0, 8), QTime(10, 20, 30));
 }
 
-TEST_F(ConnectionTest, serverErrorsCarryNumberAndMessage)
+TEST_F(ConnectionTest, serverErrorsCarryNumberMessageAndTheRefusedStatement)
 {
+    const QString refused = QStringLiteral("insert into vazlab set NAZEVPODNI='Řepa\\'");
     try {
-        connection.exec(QStringLiteral("insert into vazlab set NAZEVPODNI='abc\\'"));
+        connection.exec(refused);
         FAIL();
     } catch (const db::DbError &error) {
         EXPECT_EQ(error.code(), 1064u);
+        EXPECT_EQ(error.statement(), refused);
+    }
+    try {
+        connection.query(QStringLiteral("select nosuch from vazlab"));
+        FAIL();
+    } catch (const db::DbError &error) {
+        EXPECT_EQ(error.code(), 1054u);
+        EXPECT_EQ(error.statement(), QStringLiteral("select nosuch from vazlab"));
     }
     db::Connection nowhere;
     auto settings = database.settings();

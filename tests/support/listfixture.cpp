@@ -2,7 +2,6 @@
 
 #include "ui/errorguard.h"
 #include "ui/ticketgrid.h"
-#include "ui/ticketlist.h"
 
 #include <QFile>
 #include <QTest>
@@ -24,25 +23,29 @@ void ListFixture::SetUp()
 
 void ListFixture::TearDown()
 {
+    modelTester.reset();
     window.reset();
     ui::setErrorReporter({});
 }
 
 std::unique_ptr<ui::MainWindow> ListFixture::startWindow()
 {
+    modelTester.reset();
     auto started =
         std::make_unique<ui::MainWindow>(app::AppPaths{site.programDir(), site.workingDir()},
                                          QStringList{QStringLiteral("vovuvaKOR")});
+    modelTester = std::make_unique<QAbstractItemModelTester>(
+        &started->listing().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     started->start();
     started->show();
     ui::MainWindow *raw = started.get();
-    EXPECT_TRUE(QTest::qWaitFor([raw] { return raw->list().isOpen(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([raw] { return raw->listing().isOpen(); }, 5000));
     return started;
 }
 
 int ListFixture::gridColumn(const QString &fieldName) const
 {
-    const auto &columns = window->list().model().gridColumns();
+    const auto &columns = listing().model().gridColumns();
     for (int i = 0; i < columns.size(); ++i) {
         if (columns[i].fieldName == fieldName)
             return i;
@@ -52,17 +55,30 @@ int ListFixture::gridColumn(const QString &fieldName) const
 
 void ListFixture::selectCell(int row, const QString &fieldName)
 {
-    window->grid()->setCurrentIndex(window->list().model().index(row, gridColumn(fieldName)));
+    window->grid()->setCurrentIndex(listing().model().index(row, gridColumn(fieldName)));
+}
+
+void ListFixture::selectRows(const QList<int> &rows)
+{
+    for (int row : rows) {
+        listing().selection().select(listing().model().index(row, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
 }
 
 QStringList ListFixture::listedNumbers() const
 {
-    const db::ResultSet &rows = window->list().model().rows();
+    const db::ResultSet &rows = listing().rows();
     const int field = rows.columnIndex(QStringLiteral("CISLODOKLA"));
     QStringList numbers;
     for (int row = 0; row < rows.rowCount(); ++row)
         numbers << rows.text(row, field);
     return numbers;
+}
+
+QString ListFixture::currentNumber() const
+{
+    return listedNumbers().value(listing().currentRow());
 }
 
 QString ListFixture::workingFile(const QString &name) const

@@ -1,6 +1,7 @@
 #include "testdatabase.h"
 
 #include "db/cp1250.h"
+#include "db/script.h"
 #include "db/scriptrunner.h"
 
 #include <QCoreApplication>
@@ -50,9 +51,7 @@ TestDatabase::TestDatabase()
     QFile schema(sourcePath(QStringLiteral("db/schema.sql")));
     if (!schema.open(QIODevice::ReadOnly))
         throw std::runtime_error("db/schema.sql not found");
-    db::ScriptRunner runner;
-    runner.setText(schema.readAll());
-    runner.run(m_connection);
+    db::runScript(m_connection, db::Script::fromText(schema.readAll()));
 }
 
 TestDatabase::~TestDatabase()

@@ -3,7 +3,6 @@
 #include "support/modalhelper.h"
 #include "ui/bottompanel.h"
 #include "ui/importcommands.h"
-#include "ui/ticketlist.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -18,7 +17,7 @@ protected:
     {
         ListFixture::SetUp();
         QFile::copy(sourcePath(QStringLiteral("samples/wgschein_data.xml")), ticket());
-        window->state().importFilePath = ticket();
+        window->session().state().importFilePath = ticket();
         window->imports().setRetryWait(1);
         QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     }
@@ -40,7 +39,7 @@ TEST_F(ImportCommandsTest, buttonImportsConfirmsAndBringsTheListBack)
     window->bottomPanel()->nacistVazniList->click();
     EXPECT_EQ(errors, QStringList());
     EXPECT_EQ(confirmation, QStringLiteral("Soubor přenesen.|Vážní list přenesen."));
-    EXPECT_TRUE(window->list().isOpen());
+    EXPECT_TRUE(listing().isOpen());
     EXPECT_EQ(listedNumbers().first(), QStringLiteral("5001"));
     EXPECT_EQ(
         database.scalar(QStringLiteral("select NAZEVPODNI from vazlab where cislodokla=5001")),
@@ -55,13 +54,13 @@ TEST_F(ImportCommandsTest, unattendedImportKeepsItsFailureForTheReturningUser)
     EXPECT_TRUE(window->imports().lastFailure().contains(QStringLiteral("vazlab")));
     EXPECT_EQ(errors, QStringList()); // nothing popped up over the minimised window
     EXPECT_TRUE(window->importTimer().isActive());
-    EXPECT_FALSE(window->connection().isOpen());
+    EXPECT_FALSE(window->session().connection().isOpen());
 
     database.connection().exec(QStringLiteral("rename table vazlab_gone to vazlab"));
     window->imports().checkForNewFile();
     EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from vazlab where cislodokla=5001")),
               QStringLiteral("1"));
-    EXPECT_FALSE(window->connection().isOpen());
+    EXPECT_FALSE(window->session().connection().isOpen());
 
     window->imports().checkForNewFile(); // same stamp: nothing more
     EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from vazlab where cislodokla=5001")),
@@ -83,12 +82,13 @@ TEST_F(ImportCommandsTest, nastaveniChoosesTheFileAndCancelKeepsIt)
         QMetaObject::invokeMethod(dialog, "accept");
     });
     window->menus().nastaveni->trigger();
-    EXPECT_EQ(window->state().importFilePath, other);
+    EXPECT_EQ(window->session().state().importFilePath, other);
 
     whenModalOpens([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
     window->menus().nastaveni->trigger();
-    EXPECT_EQ(window->state().importFilePath, other);
+    EXPECT_EQ(window->session().state().importFilePath, other);
 
     window->close();
-    EXPECT_EQ(app::StoredValues::load(window->paths().programIni()).openDialogFileName, other);
+    EXPECT_EQ(app::StoredValues::load(window->session().paths().programIni()).openDialogFileName,
+              other);
 }

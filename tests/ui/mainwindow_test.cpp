@@ -169,21 +169,21 @@ TEST_F(MainWindowTest, startUpOnTheServerSetsTheStateAndStoredValuesComeBackAndG
     app::StoredValues stored;
     stored.openDialogFileName = QStringLiteral("/váha/wgschein_data.xml");
     stored.yearIndex = 2;
-    stored.save(window->paths().programIni());
+    stored.save(window->session().paths().programIni());
 
     window->start();
     EXPECT_EQ(errors, QStringList());
-    EXPECT_TRUE(window->connection().isOpen());
-    EXPECT_EQ(window->state().stationNo, QStringLiteral("03"));
-    EXPECT_EQ(window->state().importFilePath, stored.openDialogFileName);
-    EXPECT_EQ(window->state().orderClause, QStringLiteral("order by cislodokla DESC"));
+    EXPECT_TRUE(window->session().connection().isOpen());
+    EXPECT_EQ(window->session().state().stationNo, QStringLiteral("03"));
+    EXPECT_EQ(window->session().state().importFilePath, stored.openDialogFileName);
+    EXPECT_EQ(window->listing().inputs().orderClause, QStringLiteral("order by cislodokla DESC"));
     EXPECT_EQ(window->bottomPanel()->rok->currentIndex(), 2);
     EXPECT_EQ(database.count(QStringLiteral("historiem")), 1);
 
     window->bottomPanel()->rok->setCurrentIndex(1);
     window->menus().opravdu->trigger();
     EXPECT_FALSE(window->isVisible());
-    const app::StoredValues saved = app::StoredValues::load(window->paths().programIni());
+    const app::StoredValues saved = app::StoredValues::load(window->session().paths().programIni());
     EXPECT_EQ(saved.openDialogFileName, stored.openDialogFileName);
     EXPECT_EQ(saved.yearIndex, 1);
 }
@@ -193,17 +193,17 @@ TEST_F(MainWindowTest, portThatIsNotANumberShowsTheErrorAndSkipsTheLaterStepsBut
     site.writeLogon(QStringLiteral("SQLport=abc\r\n"));
     app::StoredValues stored;
     stored.openDialogFileName = QStringLiteral("/váha/wgschein_data.xml");
-    stored.save(window->paths().programIni());
+    stored.save(window->session().paths().programIni());
 
     window->start();
     window->show();
     EXPECT_EQ(errors, QStringList{QStringLiteral("'abc' is not a valid integer value")});
-    EXPECT_EQ(window->state().orderClause, QString());
-    EXPECT_EQ(window->state().importFilePath, QString());
+    EXPECT_EQ(window->listing().inputs().orderClause, QString());
+    EXPECT_EQ(window->session().state().importFilePath, QString());
     EXPECT_TRUE(window->isVisible());
 
     window->close(); // the stored file name survives a failed start
-    EXPECT_EQ(app::StoredValues::load(window->paths().programIni()).openDialogFileName,
+    EXPECT_EQ(app::StoredValues::load(window->session().paths().programIni()).openDialogFileName,
               stored.openDialogFileName);
 }
 
@@ -213,9 +213,9 @@ TEST_F(MainWindowTest, doListyClosesTheConnectionStartsTheCheckAndMinimises)
     site.writeLogonFor(database);
     window->start();
     window->show();
-    ASSERT_TRUE(window->connection().isOpen());
+    ASSERT_TRUE(window->session().connection().isOpen());
     QTest::mouseClick(window->bottomPanel()->doListy, Qt::LeftButton);
-    EXPECT_FALSE(window->connection().isOpen());
+    EXPECT_FALSE(window->session().connection().isOpen());
     EXPECT_TRUE(window->importTimer().isActive());
     EXPECT_EQ(window->importTimer().interval(), 5000);
     EXPECT_TRUE(window->isMinimized());
@@ -233,8 +233,8 @@ TEST_F(MainWindowTest, unattendedStartSwitchesAutoCommitOffAndGoesToTheTaskbar)
                               {QStringLiteral("vovuvaKOR"), QStringLiteral("/m")});
     unattended.start();
     unattended.show();
-    EXPECT_FALSE(unattended.connection().autoCommit());
-    EXPECT_FALSE(unattended.connection().isOpen());
+    EXPECT_FALSE(unattended.session().connection().autoCommit());
+    EXPECT_FALSE(unattended.session().connection().isOpen());
     EXPECT_TRUE(unattended.importTimer().isActive());
     EXPECT_TRUE(unattended.isMinimized());
     EXPECT_EQ(database.count(QStringLiteral("historiem")), 1);
@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, layoutFileIsDeletedWhenTheWindowGoesAfterSmazatNastaveni)
 {
     const QString layout = site.workingDir() + QStringLiteral("/vazlab.slo");
     QFile(layout).open(QIODevice::WriteOnly);
-    window->state().deleteLayoutOnExit = true;
+    window->session().state().deleteLayoutOnExit = true;
     window.reset();
     EXPECT_FALSE(QFile::exists(layout));
 }

@@ -2,7 +2,6 @@
 #include "support/modalhelper.h"
 #include "ui/searchdialog.h"
 #include "ui/ticketgrid.h"
-#include "ui/ticketlist.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -42,7 +41,6 @@ protected:
         });
         window->menus().hledatDoklad->trigger();
     }
-    QString currentNumber() const { return listedNumbers().value(window->grid()->currentRow()); }
 };
 
 TEST_F(SearchDialogTest, plainModeFindsTheWholeValueIgnoringCase)

@@ -1,11 +1,10 @@
+#include "db/error.h"
 #include "support/listfixture.h"
 #include "support/modalhelper.h"
 #include "tickets/tickettablemodel.h"
 #include "ui/bottompanel.h"
 #include "ui/ticketgrid.h"
-#include "ui/ticketlist.h"
 
-#include <QAbstractItemModelTester>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,10 +27,10 @@ TEST_F(TicketListTest, listShowsReceiptsNewestFirstAndDumpsItsStatement)
         workingFile(QStringLiteral("a.txt")),
         QStringLiteral(
             "select * from vazlab\n\n where LEFT(typdokladu,2)=\"01\"\norder by cislodokla DESC"));
-    EXPECT_EQ(window->grid()->currentRow(), 0);
+    EXPECT_EQ(listing().currentRow(), 0);
     EXPECT_EQ(window->listCaption()->text(), QString());
 
-    tickets::TicketTableModel &model = window->list().model();
+    tickets::TicketTableModel &model = listing().model();
     EXPECT_EQ(model.columnCount(), 59);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Číslo dokl."));
@@ -45,15 +44,13 @@ TEST_F(TicketListTest, listShowsReceiptsNewestFirstAndDumpsItsStatement)
     EXPECT_EQ(model.data(model.index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>() &
                   Qt::AlignHorizontal_Mask,
               Qt::AlignRight);
-    QAbstractItemModelTester tester(&model,
-                                    QAbstractItemModelTester::FailureReportingMode::Warning);
 }
 
 TEST_F(TicketListTest, sortOrderSurvivesTypeChangesAndArchiveSwitchesTables)
 {
     selectCell(0, QStringLiteral("DATUM"));
     window->menus().setriditSestupne->trigger();
-    EXPECT_EQ(window->state().orderClause, QStringLiteral("order by DATUM DESC"));
+    EXPECT_EQ(listing().inputs().orderClause, QStringLiteral("order by DATUM DESC"));
     window->bottomPanel()->typButtons->button(2)->click();
     EXPECT_EQ(listedNumbers(),
               (QStringList{QStringLiteral("819"), QStringLiteral("818"), QStringLiteral("817"),
@@ -63,7 +60,7 @@ TEST_F(TicketListTest, sortOrderSurvivesTypeChangesAndArchiveSwitchesTables)
 
     selectCell(0, QStringLiteral("SPZ"));
     window->menus().setriditVzestupne->trigger();
-    EXPECT_EQ(window->state().orderClause, QStringLiteral("order by SPZ"));
+    EXPECT_EQ(listing().inputs().orderClause, QStringLiteral("order by SPZ"));
 
     database.connection().exec(
         QStringLiteral("insert into vazlab_arch (CISLODOKLA, DATUM, TYPDOKLADU) values (700, "
@@ -96,12 +93,13 @@ TEST_F(TicketListTest, typedYearNarrowsTheList)
 TEST_F(TicketListTest, rejectedQueryShowsTheErrorLeavesTheGridEmptyAndKeepsTheCaption)
 {
     window->listCaption()->setText(QStringLiteral(" filtr: Sklad = 12"));
-    window->state().filterClause = QStringLiteral("where NOSUCH = 1");
-    window->state().filterText = QStringLiteral("NOSUCH = 1");
-    window->bottomPanel()->typButtons->button(2)->click();
+    EXPECT_THROW(
+        listing().setFilter(QStringLiteral("where NOSUCH = 1"), QStringLiteral("NOSUCH = 1")),
+        vk::Error);
+    window->bottomPanel()->typButtons->button(2)->click(); // the next rebuild tries again
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains(QStringLiteral("NOSUCH")));
-    EXPECT_EQ(window->list().model().rowCount(), 0);
+    EXPECT_EQ(listing().model().rowCount(), 0);
     EXPECT_EQ(window->listCaption()->text(), QStringLiteral(" filtr: Sklad = 12"));
     EXPECT_TRUE(workingFile(QStringLiteral("a.txt")).contains(QStringLiteral("where NOSUCH = 1")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -119,11 +117,8 @@ TEST_F(TicketListTest, ctrlDeleteAsksAndDeletesTheSelectedRows)
 
     window->bottomPanel()->typButtons->button(2)->click();
     window->bottomPanel()->dosaditKc->setChecked(true);
-    ASSERT_TRUE(window->grid()->multiSelect());
-    for (int row : {0, 2, 4})
-        window->grid()->selectionModel()->select(window->list().model().index(row, 0),
-                                                 QItemSelectionModel::Select |
-                                                     QItemSelectionModel::Rows);
+    ASSERT_TRUE(listing().multiSelect());
+    selectRows({0, 2, 4});
     whenModalOpens([&asked](QWidget *box) {
         asked = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text();
         QTest::keyClick(box, Qt::Key_Escape);
@@ -141,13 +136,11 @@ TEST_F(TicketListTest, ctrlDeleteAsksAndDeletesTheSelectedRows)
 
     // one switch off ends the multi-row selection for all and clears it
     window->menus().zmenaSkladu->setChecked(true);
-    window->grid()->selectionModel()->select(window->list().model().index(0, 0),
-                                             QItemSelectionModel::Select |
-                                                 QItemSelectionModel::Rows);
+    selectRows({0});
     window->menus().zmenaSkladu->setChecked(false);
     EXPECT_FALSE(window->bottomPanel()->dosaditKc->isChecked());
-    EXPECT_FALSE(window->grid()->multiSelect());
-    EXPECT_EQ(window->grid()->selectedRows(), QList<int>());
+    EXPECT_FALSE(listing().multiSelect());
+    EXPECT_EQ(listing().selectedTickets(), QList<tickets::TicketId>());
 }
 
 TEST_F(TicketListTest, columnFilterNarrowsStepsBackAndClears)
@@ -156,7 +149,7 @@ TEST_F(TicketListTest, columnFilterNarrowsStepsBackAndClears)
     Q_EMIT window->menus().filtr->aboutToShow();
     EXPECT_EQ(window->menus().filtrOperators[0]->text(), QStringLiteral("Sklad =  12"));
     window->menus().filtrOperators[0]->trigger();
-    EXPECT_EQ(window->state().filterClause, QStringLiteral("where SKLAD = '12'"));
+    EXPECT_EQ(listing().inputs().filterClause, QStringLiteral("where SKLAD = '12'"));
     EXPECT_EQ(window->listCaption()->text(), QStringLiteral(" filtr: Sklad = 12"));
     EXPECT_EQ(listedNumbers(), (QStringList{QStringLiteral("817"), QStringLiteral("815")}));
 
@@ -164,19 +157,19 @@ TEST_F(TicketListTest, columnFilterNarrowsStepsBackAndClears)
     selectCell(1, QStringLiteral("VLHKOST")); // 815, 14.5
     window->menus().filtrOperators[3]->trigger();
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(window->state().filterClause,
+    EXPECT_EQ(listing().inputs().filterClause,
               QStringLiteral("where SKLAD = '12' AND VLHKOST >= '14.5'"));
-    EXPECT_EQ(window->state().filterText, QStringLiteral("Sklad = 12, Vlhkost >= 14,5"));
+    EXPECT_EQ(listing().inputs().filterText, QStringLiteral("Sklad = 12, Vlhkost >= 14,5"));
     EXPECT_EQ(listedNumbers(), QStringList{QStringLiteral("815")});
     EXPECT_EQ(workingFile(QStringLiteral("vlkor.Fi_")),
               QStringLiteral("where SKLAD = '12'\r\nwhere SKLAD = '12' AND VLHKOST >= '14.5'\r\n"));
 
     window->menus().filtrSmazatPosledni->trigger();
-    EXPECT_EQ(window->state().filterClause, QStringLiteral("where SKLAD = '12'"));
+    EXPECT_EQ(listing().inputs().filterClause, QStringLiteral("where SKLAD = '12'"));
     EXPECT_EQ(listedNumbers().size(), 2);
     window->menus().filtrSmazatPosledni->trigger();
-    EXPECT_EQ(window->state().filterClause, QString());
-    EXPECT_EQ(window->state().filterText, QStringLiteral("Žádný filtr"));
+    EXPECT_EQ(listing().inputs().filterClause, QString());
+    EXPECT_EQ(listing().inputs().filterText, QStringLiteral("Žádný filtr"));
     EXPECT_EQ(window->listCaption()->text(), QString());
     EXPECT_EQ(listedNumbers().size(), 3);
     EXPECT_EQ(workingFile(QStringLiteral("vlkor.Te_")), QString());
@@ -200,9 +193,9 @@ TEST_F(TicketListTest, savedLayoutComesBackAtTheNextStartAndADamagedOneIsReporte
     window.reset();
 
     window = startWindow();
-    EXPECT_EQ(window->list().model().gridColumns().first().fieldName, QStringLiteral("SPZ"));
+    EXPECT_EQ(listing().model().gridColumns().first().fieldName, QStringLiteral("SPZ"));
     EXPECT_EQ(window->grid()->columnWidth(0), 222);
-    EXPECT_EQ(window->list().model().gridColumns().size(), 59);
+    EXPECT_EQ(listing().model().gridColumns().size(), 59);
 
     // "Smazat nastavení sloupců" ends the run at once and the next start has the design layout
     window->menus().smazatNastaveniSloupcu->trigger();
@@ -217,12 +210,12 @@ TEST_F(TicketListTest, savedLayoutComesBackAtTheNextStartAndADamagedOneIsReporte
     window = startWindow();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains(QStringLiteral("vazlab.slo")));
-    EXPECT_EQ(window->list().model().gridColumns(), tickets::designColumns());
+    EXPECT_EQ(listing().model().gridColumns(), tickets::designColumns());
 }
 
 TEST_F(TicketListTest, burstOfSizeChangesReadsTheListOnceAndRestoringReadsAtOnce)
 {
-    QSignalSpy reads(&window->list().model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reads(&listing().model(), &QAbstractItemModel::rowsInserted);
     for (int width = 900; width < 1300; width += 20)
         window->resize(width, 400);
     EXPECT_TRUE(QTest::qWaitFor([&] { return reads.count() > 0; }, 2000));

@@ -1,6 +1,6 @@
+#include "app/dialogue.h"
 #include "db/cp1250.h"
 #include "db/dberror.h"
-#include "db/scriptrunner.h"
 #include "support/testdatabase.h"
 #include "weighbridge/ticketimport.h"
 
@@ -9,15 +9,15 @@
 
 namespace {
 
-class RecordingDialogue : public weighbridge::ImportDialogue {
+class RecordingDialogue : public app::Dialogue {
 public:
-    QList<weighbridge::Notice> notices;
-    QList<weighbridge::Notice> questions;
+    QList<app::Message> notices;
+    QList<app::Message> questions;
     bool answer = true;
     int waits = 0;
 
-    void notify(const weighbridge::Notice &notice) override { notices << notice; }
-    bool confirmReplace(const weighbridge::Notice &question) override
+    void tell(const app::Message &notice) override { notices << notice; }
+    bool ask(const app::Message &question) override
     {
         questions << question;
         return answer;
@@ -34,7 +34,6 @@ protected:
     TestDatabase database;
     QTemporaryDir working;
     db::Connection connection;
-    db::ScriptRunner runner;
     RecordingDialogue dialogue;
     weighbridge::ImportSettings settings;
     const int year = QDate::currentDate().year();
@@ -66,7 +65,7 @@ protected:
 
     weighbridge::ImportOutcome run(weighbridge::ImportMode mode = weighbridge::ImportMode::Manual)
     {
-        return weighbridge::importTicket(connection, runner, settings, mode, dialogue);
+        return weighbridge::importTicket(connection, settings, mode, dialogue);
     }
     QByteArray workingFile(const QString &name)
     {
@@ -122,6 +121,8 @@ TEST_F(TicketImportTest, sameTicketAgainAsksAndZpetKeepsWhileNacistReplaces)
     ASSERT_EQ(dialogue.questions.size(), 1);
     EXPECT_EQ(dialogue.questions[0].title, QStringLiteral("Tento vážní list již existuje."));
     EXPECT_EQ(dialogue.questions[0].text, QStringLiteral("Načíst vážní list 815 znovu?"));
+    EXPECT_EQ(dialogue.questions[0].buttons,
+              (QStringList{QStringLiteral("Načíst"), QStringLiteral("Zpět")}));
     EXPECT_EQ(rowsOf815(), settled);
 
     dialogue.answer = true;

@@ -1,8 +1,0 @@
-#include "consoledialogue.h"
-
-#include <QThread>
-
-void ConsoleDialogue::wait(int milliseconds)
-{
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
-}

@@ -1,0 +1,126 @@
+#include "script.h"
+
+#include "cp1250.h"
+#include "filebytes.h"
+
+namespace db {
+
+namespace {
+
+// Walks a script once, keeping what the server must see of each statement.
+class Splitter {
+public:
+    explicit Splitter(const QByteArray &text)
+        : m_text(text)
+    {
+    }
+
+    QList<QByteArray> run()
+    {
+        for (m_at = 0; m_at < m_text.size(); ++m_at) {
+            const char c = m_text[m_at];
+            if (c == '\'' || c == '"' || c == '`')
+                copyQuoted(c);
+            else if (c == ';')
+                finishStatement();
+            else if (c == '#' || startsLineComment())
+                skipToLineEnd();
+            else if (c == '/' && next(1) == '*')
+                blockComment();
+            else
+                m_statement += c;
+        }
+        finishStatement();
+        return m_statements;
+    }
+
+private:
+    char next(qsizetype offset) const
+    {
+        return m_at + offset < m_text.size() ? m_text[m_at + offset] : '\0';
+    }
+
+    // "--" opens a comment only when a blank or a control character follows, as the server
+    // reads it; "NETTO--5" is arithmetic.
+    bool startsLineComment() const
+    {
+        return m_text[m_at] == '-' && next(1) == '-' && static_cast<unsigned char>(next(2)) <= ' ';
+    }
+
+    void copyQuoted(char quote)
+    {
+        m_statement += quote;
+        while (++m_at < m_text.size()) {
+            const char c = m_text[m_at];
+            m_statement += c;
+            if (c == '\\' && quote != '`' && m_at + 1 < m_text.size())
+                m_statement += m_text[++m_at];
+            else if (c == quote)
+                return;
+        }
+    }
+
+    void skipToLineEnd()
+    {
+        while (m_at + 1 < m_text.size() && m_text[m_at + 1] != '\n')
+            ++m_at;
+    }
+
+    void blockComment()
+    {
+        const bool code = next(2) == '!' || next(2) == '+';
+        const qsizetype end = m_text.indexOf("*/", m_at + 2);
+        if (end < 0) { // unterminated: the server is the one to say so
+            m_statement += m_text.mid(m_at);
+            m_at = m_text.size();
+            return;
+        }
+        m_statement += code ? m_text.mid(m_at, end + 2 - m_at) : QByteArray(" ");
+        m_at = end + 1;
+    }
+
+    void finishStatement()
+    {
+        const QByteArray statement = m_statement.trimmed();
+        if (!statement.isEmpty())
+            m_statements.append(statement);
+        m_statement.clear();
+    }
+
+    const QByteArray &m_text;
+    qsizetype m_at = 0;
+    QByteArray m_statement;
+    QList<QByteArray> m_statements;
+};
+
+} // namespace
+
+Script Script::fromText(QByteArray cp1250Text)
+{
+    Script script;
+    script.m_text = std::move(cp1250Text);
+    return script;
+}
+
+Script Script::load(const QString &path)
+{
+    return fromText(vk::readFileBytes(path));
+}
+
+void Script::addLine(const QString &line)
+{
+    m_text += cp1250::encode(line);
+    m_text += '\n';
+}
+
+void Script::save(const QString &path) const
+{
+    vk::writeFileBytes(path, m_text);
+}
+
+QList<QByteArray> Script::statements() const
+{
+    return Splitter(m_text).run();
+}
+
+} // namespace db

@@ -1,0 +1,265 @@
+#include "ticketlisting.h"
+
+#include "db/connection.h"
+#include "db/cp1250.h"
+#include "db/error.h"
+#include "db/filebytes.h"
+
+#include <QSet>
+
+namespace tickets {
+
+namespace {
+
+// Says the list is busy for as long as the scope lasts, also when the work fails.
+class BusyScope {
+public:
+    explicit BusyScope(TicketListing &listing)
+        : m_listing(listing)
+    {
+        Q_EMIT m_listing.busyChanged(true);
+    }
+    ~BusyScope() { Q_EMIT m_listing.busyChanged(false); }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    TicketListing &m_listing;
+};
+
+} // namespace
+
+TicketListing::TicketListing(db::Connection &connection, QString dumpPath, QObject *parent)
+    : QObject(parent)
+    , m_connection(connection)
+    , m_dumpPath(std::move(dumpPath))
+    , m_selection(&m_model)
+{
+    connect(&m_connection, &db::Connection::aboutToClose, this, &TicketListing::close);
+    connect(&m_selection, &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    m_currentColumn = current.column();
+            });
+}
+
+void TicketListing::changeInputs(const std::function<void(ListInputs &)> &change)
+{
+    change(m_inputs);
+    if (m_built)
+        rebuild();
+}
+
+void TicketListing::setArchive(bool on)
+{
+    changeInputs([on](ListInputs &inputs) { inputs.archive = on; });
+}
+
+void TicketListing::setTypeIndex(int index)
+{
+    if (index != m_inputs.typeIndex)
+        changeInputs([index](ListInputs &inputs) { inputs.typeIndex = index; });
+}
+
+void TicketListing::setYearText(const QString &year)
+{
+    if (year != m_inputs.yearText)
+        changeInputs([&year](ListInputs &inputs) { inputs.yearText = year; });
+}
+
+void TicketListing::setOrderClause(const QString &clause)
+{
+    changeInputs([&clause](ListInputs &inputs) { inputs.orderClause = clause; });
+}
+
+void TicketListing::sortBy(const QString &column, bool descending)
+{
+    setOrderClause(orderClause(column, descending));
+}
+
+void TicketListing::setFilter(const QString &clause, const QString &text)
+{
+    changeInputs([&](ListInputs &inputs) {
+        inputs.filterClause = clause;
+        inputs.filterText = text;
+    });
+}
+
+void TicketListing::rebuild()
+{
+    const BusyScope busy(*this);
+    m_built = true;
+    close();
+    m_statement = listStatement(m_inputs);
+    vk::writeFileBytes(m_dumpPath, cp1250::encode(m_statement));
+    open();
+}
+
+void TicketListing::open()
+{
+    m_model.setRows(m_connection.query(m_statement));
+    m_open = true;
+    if (rowCount() > 0)
+        setCurrentRow(0);
+    Q_EMIT loaded();
+}
+
+void TicketListing::close()
+{
+    if (!m_open && rowCount() == 0)
+        return;
+    m_open = false;
+    m_model.clear();
+}
+
+void TicketListing::refresh()
+{
+    if (m_statement.isEmpty())
+        return;
+    const BusyScope busy(*this);
+    const int row = currentRow();
+    const std::optional<TicketId> ticket = currentTicket();
+    open();
+    if (rowCount() == 0)
+        return;
+    const int found = ticket ? rowOf(*ticket) : -1;
+    setCurrentRow(found >= 0 ? found : std::clamp(row, 0, rowCount() - 1));
+}
+
+void TicketListing::reopenOrRefresh()
+{
+    if (m_open || m_statement.isEmpty()) {
+        refresh();
+    } else {
+        const BusyScope busy(*this);
+        open();
+    }
+}
+
+int TicketListing::currentRow() const
+{
+    const QModelIndex current = m_selection.currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void TicketListing::setCurrentRow(int row)
+{
+    const QModelIndex target =
+        m_model.index(row, std::min(m_currentColumn, m_model.columnCount() - 1));
+    const auto command = m_multiSelect
+                             ? QItemSelectionModel::NoUpdate
+                             : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    m_selection.setCurrentIndex(target, command);
+}
+
+std::optional<TicketRow> TicketListing::current() const
+{
+    const int row = currentRow();
+    if (row < 0)
+        return std::nullopt;
+    return TicketRow(rows(), row);
+}
+
+std::optional<TicketId> TicketListing::currentTicket() const
+{
+    const int row = currentRow();
+    if (row < 0 || rows().columnIndex(QStringLiteral("id")) < 0)
+        return std::nullopt;
+    return idAt(row);
+}
+
+TicketId TicketListing::idAt(int row) const
+{
+    return TicketRow(rows(), row).id();
+}
+
+int TicketListing::rowOf(TicketId id) const
+{
+    const int field = rows().columnIndex(QStringLiteral("id"));
+    for (int row = 0; field >= 0 && row < rowCount(); ++row) {
+        if (rows().toInteger(row, field) == id)
+            return row;
+    }
+    return -1;
+}
+
+QList<int> TicketListing::selectedPositions() const
+{
+    QList<int> positions;
+    if (!m_multiSelect)
+        return positions;
+    for (const QModelIndex &index : m_selection.selectedRows())
+        positions << index.row();
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+void TicketListing::setMultiSelect(bool on)
+{
+    if (m_multiSelect == on)
+        return;
+    m_multiSelect = on;
+    m_selection.clearSelection();
+    if (!on && currentRow() >= 0)
+        setCurrentRow(currentRow());
+    Q_EMIT multiSelectChanged(on);
+}
+
+QList<TicketId> TicketListing::selectedTickets() const
+{
+    QList<TicketId> ids;
+    for (int row : selectedPositions())
+        ids << idAt(row);
+    return ids;
+}
+
+int TicketListing::selectedCount() const
+{
+    return int(selectedPositions().size());
+}
+
+QList<TicketId> TicketListing::chosenTickets() const
+{
+    QList<TicketId> ids = selectedTickets();
+    if (ids.isEmpty()) {
+        if (const std::optional<TicketId> ticket = currentTicket())
+            ids << *ticket;
+    }
+    return ids;
+}
+
+void TicketListing::walkSelected(const std::function<void(const TicketRow &)> &settle)
+{
+    for (int row : selectedPositions()) {
+        try {
+            settle(TicketRow(rows(), row));
+        } catch (...) {
+            setCurrentRow(row);
+            throw;
+        }
+    }
+    if (rowCount() > 0)
+        setCurrentRow(rowCount() - 1);
+    refresh();
+}
+
+void TicketListing::deleteTickets(const QList<TicketId> &ids)
+{
+    const QSet<TicketId> wanted(ids.cbegin(), ids.cend());
+    const int field = rows().columnIndex(QStringLiteral("id"));
+    if (field < 0)
+        throw vk::Error(QStringLiteral("The ticket list has no column id"));
+    QList<int> positions;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (wanted.contains(rows().toInteger(row, field)))
+            positions << row;
+    }
+    // from the last row up, so the positions of the rows still to go stay valid
+    for (auto row = positions.crbegin(); row != positions.crend(); ++row) {
+        m_connection.exec(deleteTicketStatement(table(), idAt(*row)));
+        m_model.removeTicketRow(*row);
+    }
+    m_selection.clearSelection();
+}
+
+} // namespace tickets

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "listquery.h"
+#include "ticketrow.h"
+#include "tickettablemodel.h"
+
+#include <QItemSelectionModel>
+#include <QObject>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace tickets {
+
+// The ticket list as a document: its inputs and statement, its rows, the current ticket and the
+// multi-row selection. The grid is a view of it (the model and the selection model are here);
+// commands read and change the list through it by ticket id.
+//
+// Changing an input rebuilds the list once it has been built; before the first build (during
+// start-up) the inputs are only kept. Reading the list throws vk::Error; the grid is then empty.
+class TicketListing : public QObject {
+    Q_OBJECT
+public:
+    // dumpPath: the file ("a.txt") that receives each rebuilt statement before it runs.
+    TicketListing(db::Connection &connection, QString dumpPath, QObject *parent = nullptr);
+
+    const ListInputs &inputs() const { return m_inputs; }
+    // The table the list shows and commands write to: vazlab, or vazlab_arch in the archive.
+    QString table() const { return ticketTable(m_inputs.archive); }
+    void setArchive(bool on);
+    void setTypeIndex(int index);          // the index already chosen changes nothing
+    void setYearText(const QString &year); // likewise the year already shown
+    void setOrderClause(const QString &clause);
+    void sortBy(const QString &column, bool descending);
+    void setFilter(const QString &clause, const QString &text);
+
+    // Builds the statement from the inputs, writes it to the dump file and reads the list; the
+    // first row becomes current, in the column that was current.
+    void rebuild();
+    // Reads the same statement again and keeps the current ticket current where it still is.
+    void refresh();
+    // Reads the list again when something closed it, refreshes it otherwise.
+    void reopenOrRefresh();
+    void close();
+    bool isOpen() const { return m_open; }
+    const QString &statement() const { return m_statement; }
+
+    TicketTableModel &model() { return m_model; }
+    const db::ResultSet &rows() const { return m_model.rows(); }
+    int rowCount() const { return m_model.rowCount(); }
+    QItemSelectionModel &selection() { return m_selection; }
+
+    int currentRow() const; // -1 when the list is empty
+    void setCurrentRow(int row);
+    std::optional<TicketRow> current() const;
+    std::optional<TicketId> currentTicket() const;
+
+    // Multi-row selection: while it is off, no row counts as selected; switching it off clears
+    // the selection.
+    bool multiSelect() const { return m_multiSelect; }
+    void setMultiSelect(bool on);
+    QList<TicketId> selectedTickets() const; // in list order
+    int selectedCount() const;
+    // The selected tickets, or the current one when none is selected.
+    QList<TicketId> chosenTickets() const;
+
+    // The bulk walk: the selected rows in list order, `settle` called for each; then the last row
+    // of the list is current and the list is refreshed. A failure leaves the failing row current
+    // and the list as it was read.
+    void walkSelected(const std::function<void(const TicketRow &)> &settle);
+
+    // Deletes the tickets from the table the list shows and takes their rows out of the list.
+    void deleteTickets(const QList<TicketId> &ids);
+
+Q_SIGNALS:
+    // Around every read of the list, also one that fails.
+    void busyChanged(bool busy);
+    // The rows have been read anew.
+    void loaded();
+    void multiSelectChanged(bool on);
+
+private:
+    void changeInputs(const std::function<void(ListInputs &)> &change);
+    void open();
+    int rowOf(TicketId id) const;
+    QList<int> selectedPositions() const;
+    TicketId idAt(int row) const;
+
+    db::Connection &m_connection;
+    QString m_dumpPath;
+    ListInputs m_inputs;
+    QString m_statement;
+    bool m_built = false;
+    bool m_open = false;
+    bool m_multiSelect = false;
+    int m_currentColumn = 0;
+    TicketTableModel m_model;
+    QItemSelectionModel m_selection;
+};
+
+} // namespace tickets

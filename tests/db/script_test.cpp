@@ -1,0 +1,118 @@
+#include "db/dberror.h"
+#include "db/script.h"
+#include "db/scriptrunner.h"
+#include "db/transaction.h"
+#include "support/testdatabase.h"
+
+#include <gtest/gtest.h>
+
+TEST(Script, splitsAtSemicolonsOutsideQuotedTextAndComments)
+{
+    const struct {
+        QByteArray script;
+        QList<QByteArray> statements;
+    } cases[] = {
+        {"a;b;", {"a", "b"}},
+        {"BEGIN;\n;\n  ;commit;", {"BEGIN", "commit"}},
+        {"x='a;b';y", {"x='a;b'", "y"}},
+        {"x=\"a;b\";y", {"x=\"a;b\"", "y"}},
+        {"x=`a;b`;y", {"x=`a;b`", "y"}},
+        {"x='it''s;';y", {"x='it''s;'", "y"}},
+        {"x='a\\';b';y", {"x='a\\';b'", "y"}},
+        {"x='a\\\\';b", {"x='a\\\\'", "b"}},
+        {"x=\"say \\\"hi;\\\"\";y", {"x=\"say \\\"hi;\\\"\"", "y"}},
+        {"x='\"';y='`;'", {"x='\"'", "y='`;'"}},
+        {"x=`a\\`;b", {"x=`a\\`", "b"}},
+        {"", {}},
+        // comments: left out, and a ';' or a quote in them splits nothing
+        {"a -- it's; done\n;b", {"a", "b"}},
+        {"a # it's; done\nb;c", {"a \nb", "c"}},
+        {"a/* x; 'y */b;c", {"a b", "c"}},
+        {"commit;\n-- end of script\n", {"commit"}},
+        {"/* only a comment */;", {}},
+        // not comments: arithmetic, text, executable comments, one left open
+        {"NETTO--5;b", {"NETTO--5", "b"}},
+        {"x='-- a; #b';y", {"x='-- a; #b'", "y"}},
+        {"/*!40101 SET x=1; */;y", {"/*!40101 SET x=1; */", "y"}},
+        {"a /* open; b", {"a /* open; b"}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(db::Script::fromText(c.script).statements(), c.statements)
+            << c.script.toStdString();
+    }
+}
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    TestDatabase database;
+    db::Connection &connection = database.connection();
+
+    QString numbers()
+    {
+        return database.scalar(
+            QStringLiteral("select group_concat(CISLODOKLA order by CISLODOKLA) from vazlab"));
+    }
+};
+
+TEST_F(ScriptRunnerTest, rejectedStatementStopsTheRunNamesItselfAndRollsBackItsTransaction)
+{
+    db::Script script;
+    script.addLine(QStringLiteral("BEGIN;"));
+    script.addLine(QStringLiteral("insert into vazlab set CISLODOKLA=1;"));
+    script.addLine(QStringLiteral("insert into no_such_table set x=1;"));
+    script.addLine(QStringLiteral("insert into vazlab set CISLODOKLA=2;"));
+    script.addLine(QStringLiteral("commit;"));
+    try {
+        db::runScript(connection, script);
+        FAIL() << "the script should have failed";
+    } catch (const db::DbError &error) {
+        EXPECT_EQ(error.code(), 1146u);
+        EXPECT_TRUE(error.message().contains(QStringLiteral("no_such_table")));
+        EXPECT_EQ(error.statement(), QStringLiteral("insert into no_such_table set x=1"));
+    }
+
+    // a later transaction on the same connection commits only its own work
+    db::runScript(connection,
+                  db::Script::fromText("BEGIN;\ninsert into vazlab set CISLODOKLA=3;\ncommit;\n"));
+    EXPECT_EQ(numbers(), QStringLiteral("3"));
+}
+
+TEST_F(ScriptRunnerTest, scriptRoundTripsThroughItsFileInCp1250)
+{
+    QTemporaryDir dir;
+    db::Script script;
+    script.addLine(
+        QStringLiteral("insert into vazlab set CISLODOKLA=7, NAZEVPODNI='Řepka; a''s';"));
+    script.save(dir.filePath(QStringLiteral("apre.txt")));
+    const db::Script loaded = db::Script::load(dir.filePath(QStringLiteral("apre.txt")));
+    EXPECT_EQ(loaded.text(), script.text());
+    EXPECT_TRUE(loaded.text().contains("\xD8"
+                                       "epka")); // Ř in cp1250
+    db::runScript(connection, loaded);
+    EXPECT_EQ(database.scalar(QStringLiteral("select NAZEVPODNI from vazlab")),
+              QStringLiteral("Řepka; a's"));
+}
+
+TEST_F(ScriptRunnerTest, transactionRollsBackUnlessCommitted)
+{
+    try {
+        db::Transaction transaction(connection);
+        connection.exec(QStringLiteral("insert into vazlab set CISLODOKLA=1"));
+        connection.exec(QStringLiteral("insert into vazlab set NOSUCH=2"));
+        transaction.commit();
+    } catch (const db::DbError &) {
+    }
+    EXPECT_EQ(numbers(), QString());
+
+    {
+        db::Transaction transaction(connection);
+        connection.exec(QStringLiteral("insert into vazlab set CISLODOKLA=4"));
+        transaction.commit();
+        EXPECT_FALSE(transaction.isActive());
+    }
+    {
+        db::Transaction transaction(connection);
+        connection.exec(QStringLiteral("insert into vazlab set CISLODOKLA=5"));
+    }
+    EXPECT_EQ(numbers(), QStringLiteral("4"));
+}
