@@ -24,7 +24,9 @@ int main(int argc, char *argv[])
         QTimer::singleShot(1500, &window, [&window, shot] { window.grab().save(shot); });
     if (!alone) {
         // The running instance has come forward; this one has connected and written its
-        // login row, and ends now without touching the running one's stored values.
+        // login row, and ends now without touching the running one's stored values (quitting
+        // closes the window, which would otherwise save them).
+        window.leaveStoredValuesAlone();
         QTimer::singleShot(0, &application, &QApplication::quit);
     }
     return application.exec();

@@ -214,7 +214,7 @@ void MainWindow::runStartupSteps()
     runGuarded([this] {
         app::startDatabase(m_session);
         m_session.state().importFilePath = m_session.state().openDialogFileName;
-        m_listing.setOrderClause(QStringLiteral("order by cislodokla DESC"));
+        m_listing.sortBy(QStringLiteral("cislodokla"), true); // newest first
         if (m_session.state().unattended)
             doListy();
         m_listCommands->loadLayoutIfSaved();
@@ -246,7 +246,8 @@ void MainWindow::saveStoredValues()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    runGuarded([this] { saveStoredValues(); });
+    if (m_savesStoredValues)
+        runGuarded([this] { saveStoredValues(); });
     event->accept();
 }
 

@@ -47,6 +47,8 @@ public:
     void doListy();
     // Called when another start of the program asks this one to come forward.
     void bringToFront();
+    // A start that found the program running leaves the stored values to the running one.
+    void leaveStoredValuesAlone() { m_savesStoredValues = false; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -77,6 +79,7 @@ private:
     ImportCommands *m_imports = nullptr;
     QTimer m_importTimer;
     QTimer m_resizeSettle;
+    bool m_savesStoredValues = true;
 };
 
 } // namespace ui

@@ -1,6 +1,9 @@
 #include "support/testdatabase.h"
 #include "ui/singleinstance.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +38,11 @@ TEST(SingleInstance, secondStartOfTheProgramWritesItsRowAndEnds)
         return process.waitForStarted(5000);
     };
     const auto historyRows = [&] { return database.count(QStringLiteral("historiem")); };
+    QFile programIni(
+        QFileInfo(QStringLiteral(VK_PROGRAM_PATH)).dir().filePath(QStringLiteral("vovuvaKOR.ini")));
+    const QByteArray storedBefore =
+        programIni.open(QIODevice::ReadOnly) ? programIni.readAll() : QByteArray();
+    programIni.close();
 
     QProcess first;
     ASSERT_TRUE(start(first));
@@ -47,6 +55,10 @@ TEST(SingleInstance, secondStartOfTheProgramWritesItsRowAndEnds)
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(historyRows(), 2);
     EXPECT_EQ(first.state(), QProcess::Running);
+    // the stored values are the running instance's to save
+    const QByteArray storedAfter =
+        programIni.open(QIODevice::ReadOnly) ? programIni.readAll() : QByteArray();
+    EXPECT_EQ(storedAfter, storedBefore);
 
     first.terminate();
     first.waitForFinished(5000);
