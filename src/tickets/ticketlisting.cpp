@@ -128,12 +128,14 @@ void TicketListing::refresh()
 
 void TicketListing::reopenOrRefresh()
 {
-    if (m_open || m_statement.isEmpty()) {
+    if (m_statement.isEmpty())
+        return;
+    if (m_open) {
         refresh();
-    } else {
-        const BusyScope busy(*this);
-        open();
+        return;
     }
+    const BusyScope busy(*this);
+    open();
 }
 
 int TicketListing::currentRow() const
