@@ -45,9 +45,6 @@ bool connectDatabase(db::Connection &connection, const QString &sqlPort, const Q
     record.computeruser = platform::userName();
     record.computername = platform::computerName();
 
-    connection.exec(QStringLiteral("set @@session.sql_mode=\"\""));
-    connection.exec(QStringLiteral("SET names cp1250;"));
-
     const QString program = platform::programFilePath();
     record.mdatumcas = sql::dateTimeText(platform::fileDateTime(program));
     record.mverze = platform::exeVersionText();

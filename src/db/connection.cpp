@@ -3,7 +3,9 @@
 #include "cp1250.h"
 #include "dberror.h"
 
+#include <errmsg.h>
 #include <mysql.h>
+#include <mysqld_error.h>
 
 namespace db {
 
@@ -51,6 +53,12 @@ QList<Column> columnsOf(MYSQL_RES *result)
     return columns;
 }
 
+bool isConnectionLost(unsigned int code)
+{
+    return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST ||
+           code == CR_SERVER_LOST_EXTENDED || code == ER_CONNECTION_KILLED;
+}
+
 struct ResultFree {
     void operator()(MYSQL_RES *result) const { mysql_free_result(result); }
 };
@@ -79,14 +87,25 @@ void Connection::setAutoCommit(bool on)
 
 void Connection::open()
 {
-    if (m_handle)
+    if (isOpen())
         return;
+    close(); // a connection the server dropped
     std::unique_ptr<st_mysql, Closer> handle(mysql_init(nullptr));
     if (!handle)
         throw vk::Error(QStringLiteral("Out of memory"));
     const unsigned int timeout = 10;
     mysql_options(handle.get(), MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
     mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, "cp1250");
+    if (m_settings.readTimeoutSeconds > 0)
+        mysql_options(handle.get(), MYSQL_OPT_READ_TIMEOUT, &m_settings.readTimeoutSeconds);
+    if (m_settings.writeTimeoutSeconds > 0)
+        mysql_options(handle.get(), MYSQL_OPT_WRITE_TIMEOUT, &m_settings.writeTimeoutSeconds);
+    if (m_settings.socket.isEmpty()) {
+        // as on the workstations the program was made for: "localhost" and a port mean TCP to
+        // that port, not the local socket of whatever server the client library finds
+        const unsigned int tcp = MYSQL_PROTOCOL_TCP;
+        mysql_options(handle.get(), MYSQL_OPT_PROTOCOL, &tcp);
+    }
 
     const QByteArray host = cp1250::encode(m_settings.host);
     const QByteArray user = cp1250::encode(m_settings.user);
@@ -103,6 +122,8 @@ void Connection::open()
     m_handle = std::move(handle);
     try {
         send("SET CHARACTER SET cp1250");
+        send("set @@session.sql_mode=''");
+        send("SET names cp1250");
         if (!m_autoCommit && mysql_autocommit(m_handle.get(), false))
             fail();
     } catch (...) {
@@ -117,18 +138,23 @@ void Connection::close()
         return;
     Q_EMIT aboutToClose();
     m_handle.reset();
+    m_lost = false;
 }
 
 void Connection::ensureOpen()
 {
-    if (!m_handle)
+    if (!isOpen())
         open();
 }
 
 void Connection::fail(QByteArrayView statement)
 {
+    const unsigned int code = mysql_errno(m_handle.get());
+    // a lost server is let go at the next statement, which connects anew; closing here would
+    // pull the handle from under a result still being read
+    m_lost = isConnectionLost(code);
     const char *message = mysql_error(m_handle.get());
-    throw DbError(mysql_errno(m_handle.get()), cp1250::decode(message, qstrlen(message)),
+    throw DbError(code, cp1250::decode(message, qstrlen(message)),
                   cp1250::decode(statement.data(), statement.size()));
 }
 

@@ -16,12 +16,18 @@ struct ConnectionSettings {
     QString database = QStringLiteral("kavrid");
     QString user = QStringLiteral("root");
     QString password;
-    QString socket; // empty: the client library's default
+    QString socket; // empty: TCP to host and port, "localhost" included
+    // A server that stops answering fails the statement after this long instead of holding the
+    // program for ever; 0: no limit (for work that is long by nature).
+    unsigned int readTimeoutSeconds = 60;
+    unsigned int writeTimeoutSeconds = 60;
 };
 
-// The program's one connection to the server. Client character set cp1250; after every connect
-// "SET CHARACTER SET cp1250" is sent. A statement or query sent while the connection is
-// closed opens it first with the same settings.
+// The program's one connection to the server. Client character set cp1250; after every connect,
+// reconnects included, the session is set up for the program's statements: "SET CHARACTER SET
+// cp1250", an empty sql_mode (double-quoted text, backslash escapes, no strict refusals) and
+// "SET names cp1250". A statement or query sent while the connection is closed opens it first
+// with the same settings, and so does one sent after the server went away.
 class Connection : public QObject {
     Q_OBJECT
 public:
@@ -37,7 +43,7 @@ public:
 
     void open();
     void close();
-    bool isOpen() const { return m_handle != nullptr; }
+    bool isOpen() const { return m_handle != nullptr && !m_lost; }
 
     // One statement; results it may return are read and dropped.
     void exec(const QString &statement);
@@ -58,6 +64,7 @@ private:
 
     ConnectionSettings m_settings;
     bool m_autoCommit = true;
+    bool m_lost = false; // the server went away; the next statement reconnects
     std::unique_ptr<st_mysql, Closer> m_handle;
 };
 

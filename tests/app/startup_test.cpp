@@ -45,7 +45,7 @@ TEST_F(StartupTest, withoutSettingsFileTheDefaultsApply)
     EXPECT_EQ(settings.password, QString());
 }
 
-TEST_F(StartupTest, reachableOpenPortConnectsWithoutSetupOrHistoryAndReconnectsOnSqlPort)
+TEST_F(StartupTest, reachableOpenPortConnectsWithoutHistoryAndReconnectsOnSqlPort)
 {
     site.writeLogonFor(
         database,
@@ -53,7 +53,7 @@ TEST_F(StartupTest, reachableOpenPortConnectsWithoutSetupOrHistoryAndReconnectsO
     app::startDatabase(session);
     ASSERT_TRUE(connection.isOpen());
     EXPECT_EQ(state.stationNo, QStringLiteral("07"));
-    EXPECT_NE(sqlMode(), QString()); // no set-up statements: the server's own mode
+    EXPECT_EQ(sqlMode(), QString()); // the session is set up on this path too
     EXPECT_EQ(database.count(QStringLiteral("historiem")), 0);
 
     connection.close();

@@ -2,6 +2,7 @@
 #include "db/sqlliteral.h"
 #include "support/testdatabase.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 class ConnectionTest : public ::testing::Test {
@@ -23,19 +24,47 @@ TEST_F(ConnectionTest, czechTextRoundTripsThroughTheCp1250Connection)
               QString::number(name.size()));
 }
 
-TEST_F(ConnectionTest, opensOnDemandAndSetsTheCharacterSetAfterEveryConnect)
+TEST_F(ConnectionTest, everyConnectSetsTheSessionUpForTheProgramsStatements)
 {
+    // the server runs in its default, strict mode; the program's statements need an empty one
+    ASSERT_NE(database.scalar(QStringLiteral("select @@global.sql_mode")), QString());
     EXPECT_FALSE(connection.isOpen());
-    const QString query = QStringLiteral(
-        "select @@character_set_client, @@character_set_results, @@character_set_connection");
+    const QString query = QStringLiteral("select @@character_set_client, @@character_set_results, "
+                                         "@@character_set_connection, @@session.sql_mode");
     for (int round = 0; round < 2; ++round) {
         const db::ResultSet rows = connection.query(query);
         EXPECT_TRUE(connection.isOpen());
         EXPECT_EQ(rows.text(0, 0), QStringLiteral("cp1250"));
         EXPECT_EQ(rows.text(0, 1), QStringLiteral("cp1250"));
         EXPECT_EQ(rows.text(0, 2), QStringLiteral("cp1250"));
+        EXPECT_EQ(rows.text(0, 3), QString()) << "round " << round;
         connection.close();
     }
+    // and so an empty number or a backslash goes in as the statements mean it
+    connection.exec(QStringLiteral("insert into vazlab set NECISTOTY='', NAZEVPODNI='C:\\\\x'"));
+    EXPECT_EQ(database.scalar(QStringLiteral("select concat(NECISTOTY, NAZEVPODNI) from vazlab")),
+              QStringLiteral("0.00C:\\x"));
+}
+
+TEST_F(ConnectionTest, localhostWithAPortMeansThatPortOverTcp)
+{
+    auto settings = database.settings();
+    settings.host = QStringLiteral("localhost");
+    connection.setSettings(settings);
+    EXPECT_EQ(connection.query(QStringLiteral("select @@port")).text(0, 0),
+              QString::number(settings.port));
+}
+
+TEST_F(ConnectionTest, aServerThatStopsAnsweringFailsTheStatementInsteadOfHoldingIt)
+{
+    auto settings = database.settings();
+    settings.readTimeoutSeconds = 1;
+    connection.setSettings(settings);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THROW(connection.query(QStringLiteral("select sleep(10)")), db::DbError);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(connection.query(QStringLiteral("select 1")).text(0, 0), QStringLiteral("1"));
 }
 
 TEST_F(ConnectionTest, autoCommitSwitchedOffHoldsWorkUntilCommit)
