@@ -12,8 +12,8 @@ QString workTableName(const QString &stationNo)
 QStringList workTableStatements(const QString &stationNo)
 {
     const QString table = workTableName(stationNo);
-    return {QStringLiteral("DROP TABLE IF EXISTS ") + table,
-            QStringLiteral("CREATE TABLE ") + table +
+    return {QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + table,
+            QStringLiteral("CREATE TEMPORARY TABLE ") + table +
                 QStringLiteral(" COLLATE cp1250_general_ci ENGINE=MyISAM\n"
                                " select * from vazlab limit 0,0")};
 }

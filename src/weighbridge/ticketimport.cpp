@@ -7,6 +7,7 @@
 #include "db/script.h"
 #include "db/scriptrunner.h"
 #include "db/sqlliteral.h"
+#include "ticketnumber.h"
 #include "tickets/worktable.h"
 #include "weighbridgereader.h"
 
@@ -125,16 +126,22 @@ ImportOutcome importTicket(db::Connection &connection, const ImportSettings &set
     tickets::recreateWorkTable(connection, settings.stationNo);
 
     QStringList lines = firstScriptHead(settings.stationNo);
-    readTicketFile(settings.filePath, lines, settings.locale);
+    const QString fileNumber = checkedTicketNumber(
+        settings.filePath, readTicketFile(settings.filePath, lines, settings.locale));
     lines << QStringLiteral(";") << QStringLiteral("commit;");
     const QString firstPath = inWorkingDir(settings, QStringLiteral("apre.txt"));
     scriptOf(lines).save(firstPath);
     db::runScript(connection, db::Script::load(firstPath));
 
+    // the copy into vazlab takes every row of the work table: it must be this file's ticket alone
     const db::ResultSet key = connection.query(QStringLiteral("select cislodokla,datum from ") +
                                                tickets::workTableName(settings.stationNo));
-    if (key.rowCount() == 0)
-        throw vk::Error(QStringLiteral("The work table holds no ticket"));
+    if (key.rowCount() != 1 || key.toInteger(0, 0) != fileNumber.toLongLong()) {
+        throw vk::Error(QStringLiteral("Pracovní tabulka %1 nedrží jen vážní list %2 ze souboru "
+                                       "%3. Nic nebylo zapsáno.")
+                            .arg(tickets::workTableName(settings.stationNo), fileNumber,
+                                 settings.filePath));
+    }
     const QString number = key.text(0, 0);
     const int year = key.toDate(0, 1).year();
 

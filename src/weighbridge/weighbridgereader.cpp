@@ -22,7 +22,7 @@ struct Mapping {
 const QHash<QString, Mapping> &mappings()
 {
     static const QHash<QString, Mapping> table = {
-        {QStringLiteral("wg_nummer"), {",CISLODOKLA = ", Conversion::Text}},
+        {QString(ticketNumberElement), {",CISLODOKLA = ", Conversion::Text}},
         {QStringLiteral("kunde_nummer"), {",KODPAR = ", Conversion::Text}},
         {QStringLiteral("kunde_zeile1"), {",NAZEVPODNI = ", Conversion::Text}},
         {QStringLiteral("kunde_zeile2"), {",SIDLO = ", Conversion::Text}},
@@ -79,9 +79,11 @@ QStringList fragmentsFor(const QString &element, const QString &value, const QLo
     return {};
 }
 
-void readTicketFile(const QString &path, QStringList &fragments, const QLocale &locale)
+std::optional<QString> readTicketFile(const QString &path, QStringList &fragments,
+                                      const QLocale &locale)
 {
     QXmlStreamReader reader(vk::readFileBytes(path));
+    std::optional<QString> number;
     QStringList texts; // the text gathered directly inside each open element
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
@@ -90,9 +92,13 @@ void readTicketFile(const QString &path, QStringList &fragments, const QLocale &
             if (!texts.isEmpty())
                 texts.last() += reader.text();
             break;
-        case QXmlStreamReader::EndElement:
-            fragments << fragmentsFor(reader.name().toString(), texts.takeLast(), locale);
+        case QXmlStreamReader::EndElement: {
+            const QString value = texts.takeLast();
+            if (reader.name() == ticketNumberElement)
+                number = value; // the last one counts, as the last assignment does
+            fragments << fragmentsFor(reader.name().toString(), value, locale);
             break;
+        }
         default: break;
         }
     }
@@ -102,6 +108,7 @@ void readTicketFile(const QString &path, QStringList &fragments, const QLocale &
                             .arg(reader.lineNumber())
                             .arg(reader.columnNumber()));
     }
+    return number;
 }
 
 } // namespace weighbridge

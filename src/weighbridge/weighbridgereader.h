@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <optional>
 
 namespace weighbridge {
 
@@ -9,8 +10,12 @@ namespace weighbridge {
 // lines of the ticket's columns (",CISLODOKLA = '815'" and so on) in the order the elements
 // end. Elements are known by their exact name at any depth; others give nothing. A file that
 // cannot be read or is not well-formed, or a date and time that cannot be read, throws; what was
-// appended so far stays.
-void readTicketFile(const QString &path, QStringList &fragments, const QLocale &locale = QLocale());
+// appended so far stays. Returns the text of the ticket number element, none when the file has
+// none.
+std::optional<QString> readTicketFile(const QString &path, QStringList &fragments,
+                                      const QLocale &locale = QLocale());
+
+inline constexpr QLatin1StringView ticketNumberElement{"wg_nummer"};
 
 // The lines for one element and its value (none for an unknown element).
 QStringList fragmentsFor(const QString &element, const QString &value,

@@ -3,12 +3,26 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+QStringList firstColumn(db::Connection &connection, const QString &query)
+{
+    const db::ResultSet rows = connection.query(query);
+    QStringList values;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        values << rows.text(row, 0);
+    return values;
+}
+
+} // namespace
+
 TEST(WorkTable, statementsNameTheWorkstationsTable)
 {
     EXPECT_EQ(tickets::workTableStatements(QStringLiteral("07")),
-              QStringList({QStringLiteral("DROP TABLE IF EXISTS tmp07vala"),
-                           QStringLiteral("CREATE TABLE tmp07vala COLLATE cp1250_general_ci "
-                                          "ENGINE=MyISAM\n select * from vazlab limit 0,0")}));
+              QStringList({QStringLiteral("DROP TEMPORARY TABLE IF EXISTS tmp07vala"),
+                           QStringLiteral("CREATE TEMPORARY TABLE tmp07vala COLLATE "
+                                          "cp1250_general_ci ENGINE=MyISAM\n select * from "
+                                          "vazlab limit 0,0")}));
     EXPECT_EQ(tickets::workTableName(QStringLiteral("00")), QStringLiteral("tmp00vala"));
 }
 
@@ -20,27 +34,12 @@ TEST(WorkTable, copyHasTheColumnsButNoKeysAndRowsCopiedBackDrawNewIds)
     tickets::recreateWorkTable(connection, QStringLiteral("07"));
     tickets::recreateWorkTable(connection, QStringLiteral("07")); // again over an existing one
 
-    const auto columnsOf = [&](const QString &table) {
-        const db::ResultSet rows = connection.query(
-            QStringLiteral(
-                "select column_name from information_schema.columns where table_schema=database() "
-                "and table_name='%1' order by ordinal_position")
-                .arg(table));
-        QStringList names;
-        for (int row = 0; row < rows.rowCount(); ++row)
-            names << rows.text(row, 0);
-        return names;
-    };
-    EXPECT_EQ(columnsOf(QStringLiteral("tmp07vala")), columnsOf(QStringLiteral("vazlab")));
-    EXPECT_EQ(
-        database.scalar(QStringLiteral(
-            "select count(*) from information_schema.statistics where table_schema=database() "
-            "and table_name='tmp07vala'")),
-        QStringLiteral("0"));
-    EXPECT_EQ(database.scalar(QStringLiteral(
-                  "select concat(column_default, '/', extra) from information_schema.columns where "
-                  "table_schema=database() and table_name='tmp07vala' and column_name='id'")),
-              QStringLiteral("0/"));
+    EXPECT_EQ(firstColumn(connection, QStringLiteral("show columns from tmp07vala")),
+              firstColumn(connection, QStringLiteral("show columns from vazlab")));
+    EXPECT_EQ(firstColumn(connection, QStringLiteral("show index from tmp07vala")), QStringList());
+    const db::ResultSet id = connection.query(QStringLiteral("show columns from tmp07vala like 'id'"));
+    EXPECT_EQ(id.text(0, id.columnIndex(QStringLiteral("Default"))), QStringLiteral("0"));
+    EXPECT_EQ(id.text(0, id.columnIndex(QStringLiteral("Extra"))), QString());
 
     connection.exec(QStringLiteral("insert into tmp07vala set CISLODOKLA=2"));
     EXPECT_EQ(database.scalar(QStringLiteral("select id from tmp07vala")), QStringLiteral("0"));
@@ -50,4 +49,20 @@ TEST(WorkTable, copyHasTheColumnsButNoKeysAndRowsCopiedBackDrawNewIds)
         QString::number(
             database.scalar(QStringLiteral("select id from vazlab where CISLODOKLA=1")).toInt() +
             1));
+}
+
+TEST(WorkTable, twoWorkstationsOfTheSameNumberKeepTheirOwnTable)
+{
+    TestDatabase database;
+    db::Connection other;
+    other.setSettings(database.settings());
+    tickets::recreateWorkTable(database.connection(), QStringLiteral("00"));
+    database.connection().exec(QStringLiteral("insert into tmp00vala set CISLODOKLA=5001"));
+
+    tickets::recreateWorkTable(other, QStringLiteral("00"));
+    other.exec(QStringLiteral("insert into tmp00vala set CISLODOKLA=5002"));
+    EXPECT_EQ(database.scalar(QStringLiteral("select group_concat(CISLODOKLA) from tmp00vala")),
+              QStringLiteral("5001"));
+    other.close(); // its table goes with its connection
+    EXPECT_EQ(database.count(QStringLiteral("tmp00vala")), 1);
 }

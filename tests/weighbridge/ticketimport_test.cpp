@@ -48,18 +48,19 @@ protected:
         writeTicket(QStringLiteral("11.12.2026 07:42:10"));
     }
 
-    void writeTicket(const QString &grossTime)
+    void writeTicket(const QString &grossTime,
+                     const QString &numberElement = QStringLiteral("<wg_nummer>815</wg_nummer>"))
     {
         QFile file(settings.filePath);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(
             QStringLiteral(
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<wgschein><kopf>"
-                "<wg_nummer>815</wg_nummer><kunde_zeile1>Zemědělské družstvo; "
+                "%2<kunde_zeile1>Zemědělské družstvo; "
                 "O'Neill</kunde_zeile1></kopf><gewichte><brutto_gewicht>32480</brutto_gewicht>"
                 "<netto_gewicht>18560,5</netto_gewicht><brutto_zeit>%1</brutto_zeit>"
-                "</gewichte><wiegeart>01 Příjem</wiegeart></wgschein>\n")
-                .arg(grossTime)
+                "</gewichte><besatz_wert></besatz_wert><wiegeart>01 Příjem</wiegeart></wgschein>\n")
+                .arg(grossTime, numberElement)
                 .toUtf8());
     }
 
@@ -88,7 +89,7 @@ TEST_F(TicketImportTest, newTicketIsTakenOverThroughTheWorkTableWithItsScriptsKe
                   "BEGIN;\nINSERT into tmp00vala SET DATUM=NOW()\n"
                   ",CISLODOKLA = '815'\n,NAZEVPODNI = 'Zemědělské družstvo; O''Neill'\n"
                   ",BRUTTO = '32480'\n,NETTO = '18560.5'\n"
-                  ",DATBRUTTO = '2026-12-11 07:42:10'\n,TYPDOKLADU = '01 Příjem'\n"
+                  ",DATBRUTTO = '2026-12-11 07:42:10'\n,NECISTOTY = ''\n,TYPDOKLADU = '01 Příjem'\n"
                   ";\ncommit;\n")));
     EXPECT_EQ(
         workingFile(QStringLiteral("apo.txt")),
@@ -202,6 +203,49 @@ TEST_F(TicketImportTest, unreadableFileLeavesAnEmptyWorkTableAndTheTicketsAlone)
     } catch (const vk::Error &error) {
         EXPECT_EQ(error.message(), QStringLiteral("'kdysi ráno' is not a valid date and time"));
     }
-    EXPECT_EQ(database.count(QStringLiteral("tmp00vala")), 0);
+    EXPECT_EQ(connection.query(QStringLiteral("select count(*) from tmp00vala")).text(0, 0),
+              QStringLiteral("0"));
     EXPECT_EQ(rowsOf815(), before);
+}
+
+TEST_F(TicketImportTest, numberThatIsNotAWholeNumberOfTheColumnIsRefusedBeforeAnythingIsWritten)
+{
+    run();
+    database.connection().exec(QStringLiteral("update vazlab set NC=5000"));
+    database.connection().exec(
+        QStringLiteral("insert into vazlab (CISLODOKLA, DATUM) values (0, curdate()), "
+                       "(5001, curdate()), (1000, curdate()), (2147483647, curdate())"));
+    const QString before = database.scalar(QStringLiteral(
+        "select group_concat(concat(id, ':', CISLODOKLA, ':', ifnull(NC, '-')) order by id) "
+        "from vazlab"));
+    const QString elements[] = {
+        QString(), // no number at all
+        QStringLiteral("<wg_nummer></wg_nummer>"),
+        QStringLiteral("<wg_nummer>5001.7</wg_nummer>"),
+        QStringLiteral("<wg_nummer>1e3</wg_nummer>"),
+        QStringLiteral("<wg_nummer>5001abc</wg_nummer>"),
+        QStringLiteral("<wg_nummer>2147483648</wg_nummer>"),
+    };
+    for (const QString &element : elements) {
+        writeTicket(QStringLiteral("11.12.2026 07:42:10"), element);
+        try {
+            run(weighbridge::ImportMode::Automatic);
+            ADD_FAILURE() << element.toStdString();
+        } catch (const vk::Error &error) {
+            EXPECT_TRUE(error.message().contains(settings.filePath)) << error.message().toStdString();
+            const QString value = element.section(u'>', 1).section(u'<', 0, 0);
+            if (!element.isEmpty()) {
+                EXPECT_TRUE(error.message().contains(u'\'' + value + u'\''))
+                    << error.message().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(database.scalar(QStringLiteral(
+                  "select group_concat(concat(id, ':', CISLODOKLA, ':', ifnull(NC, '-')) order by "
+                  "id) from vazlab")),
+              before);
+
+    writeTicket(QStringLiteral("11.12.2026 07:42:10"), QStringLiteral("<wg_nummer> 816 </wg_nummer>"));
+    EXPECT_EQ(run(weighbridge::ImportMode::Automatic), weighbridge::ImportOutcome::Imported);
+    EXPECT_EQ(database.count(QStringLiteral("vazlab where cislodokla=816")), 1);
 }
