@@ -137,10 +137,10 @@ ImportOutcome importTicket(db::Connection &connection, const ImportSettings &set
     const db::ResultSet key = connection.query(QStringLiteral("select cislodokla,datum from ") +
                                                tickets::workTableName(settings.stationNo));
     if (key.rowCount() != 1 || key.toInteger(0, 0) != fileNumber.toLongLong()) {
-        throw vk::Error(QStringLiteral("Pracovní tabulka %1 nedrží jen vážní list %2 ze souboru "
-                                       "%3. Nic nebylo zapsáno.")
-                            .arg(tickets::workTableName(settings.stationNo), fileNumber,
-                                 settings.filePath));
+        throw vk::Error(
+            QStringLiteral("Pracovní tabulka %1 nedrží jen vážní list %2 ze souboru "
+                           "%3. Nic nebylo zapsáno.")
+                .arg(tickets::workTableName(settings.stationNo), fileNumber, settings.filePath));
     }
     const QString number = key.text(0, 0);
     const int year = key.toDate(0, 1).year();

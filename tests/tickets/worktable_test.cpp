@@ -37,7 +37,8 @@ TEST(WorkTable, copyHasTheColumnsButNoKeysAndRowsCopiedBackDrawNewIds)
     EXPECT_EQ(firstColumn(connection, QStringLiteral("show columns from tmp07vala")),
               firstColumn(connection, QStringLiteral("show columns from vazlab")));
     EXPECT_EQ(firstColumn(connection, QStringLiteral("show index from tmp07vala")), QStringList());
-    const db::ResultSet id = connection.query(QStringLiteral("show columns from tmp07vala like 'id'"));
+    const db::ResultSet id =
+        connection.query(QStringLiteral("show columns from tmp07vala like 'id'"));
     EXPECT_EQ(id.text(0, id.columnIndex(QStringLiteral("Default"))), QStringLiteral("0"));
     EXPECT_EQ(id.text(0, id.columnIndex(QStringLiteral("Extra"))), QString());
 

@@ -232,7 +232,8 @@ TEST_F(TicketImportTest, numberThatIsNotAWholeNumberOfTheColumnIsRefusedBeforeAn
             run(weighbridge::ImportMode::Automatic);
             ADD_FAILURE() << element.toStdString();
         } catch (const vk::Error &error) {
-            EXPECT_TRUE(error.message().contains(settings.filePath)) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(settings.filePath))
+                << error.message().toStdString();
             const QString value = element.section(u'>', 1).section(u'<', 0, 0);
             if (!element.isEmpty()) {
                 EXPECT_TRUE(error.message().contains(u'\'' + value + u'\''))
@@ -245,7 +246,8 @@ TEST_F(TicketImportTest, numberThatIsNotAWholeNumberOfTheColumnIsRefusedBeforeAn
                   "id) from vazlab")),
               before);
 
-    writeTicket(QStringLiteral("11.12.2026 07:42:10"), QStringLiteral("<wg_nummer> 816 </wg_nummer>"));
+    writeTicket(QStringLiteral("11.12.2026 07:42:10"),
+                QStringLiteral("<wg_nummer> 816 </wg_nummer>"));
     EXPECT_EQ(run(weighbridge::ImportMode::Automatic), weighbridge::ImportOutcome::Imported);
     EXPECT_EQ(database.count(QStringLiteral("vazlab where cislodokla=816")), 1);
 }
