@@ -3,7 +3,7 @@
 #include "app/session.h"
 #include "app/startup.h"
 #include "app/storedvalues.h"
-#include "db/error.h"
+#include "db/dberror.h"
 #include "weighbridge/importwatch.h"
 #include "weighbridge/ticketimport.h"
 
@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
-#include <QTimer>
 
 namespace {
 
@@ -99,11 +98,16 @@ int importOnce(const QStringList &arguments)
 }
 
 // The periodic check of the unattended mode without a window, for a weighbridge computer that
-// runs the import as a service. Runs until stopped.
+// runs the import as a service. Runs until stopped, also when the server is not there yet (after
+// a power cut the weighbridge computer may boot first): every import connects anew.
 int watch(const QStringList &arguments)
 {
     CliSession cli;
-    cli.connectAsProgram();
+    try {
+        cli.connectAsProgram();
+    } catch (const db::DbError &error) {
+        err() << error.message() << "; the server is tried again at every import" << Qt::endl;
+    }
     cli.session().connection().close();
     cli.chooseFile(arguments);
     const QString file = cli.session().state().importFilePath;
@@ -121,12 +125,10 @@ int watch(const QStringList &arguments)
         return outcome;
     };
     hooks.reportFailure = [](const QString &failure) { err() << failure << Qt::endl; };
-    weighbridge::ImportWatch watcher(cli.session().paths().programIni(), hooks);
-
-    QTimer timer;
-    timer.setInterval(5000);
-    QObject::connect(&timer, &QTimer::timeout, [&] { watcher.tick(timer); });
-    timer.start();
+    weighbridge::ImportWatch watcher(
+        cli.session().paths().programIni(),
+        cli.session().paths().inWorkingDir(QStringLiteral("neprijate")), hooks);
+    watcher.start();
     out() << "watching " << file << Qt::endl;
     return QCoreApplication::exec();
 }

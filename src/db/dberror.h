@@ -17,6 +17,9 @@ public:
 
     unsigned int code() const { return m_code; }
     const QString &statement() const { return m_statement; }
+    // The server could not be reached, went away, or gave up waiting for a lock: the same work
+    // may well succeed a little later.
+    bool isTransient() const;
 
 private:
     unsigned int m_code;

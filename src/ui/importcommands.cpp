@@ -1,20 +1,20 @@
 #include "importcommands.h"
 
 #include "app/session.h"
+#include "db/error.h"
 #include "errorguard.h"
 #include "tickets/ticketlisting.h"
 
 #include <QFileDialog>
-#include <QTimer>
 
 namespace ui {
 
-ImportCommands::ImportCommands(app::Session &session, QWidget *window, QTimer &importTimer)
+ImportCommands::ImportCommands(app::Session &session, QWidget *window)
     : QObject(window)
     , m_session(session)
     , m_window(window)
-    , m_importTimer(importTimer)
-    , m_watch(session.paths().programIni(), watchHooks())
+    , m_watch(session.paths().programIni(),
+              session.paths().inWorkingDir(QStringLiteral("neprijate")), watchHooks())
 {
 }
 
@@ -49,8 +49,18 @@ weighbridge::ImportOutcome ImportCommands::importUnattended()
 
 void ImportCommands::importByHand()
 {
-    weighbridge::importTicket(m_session.connection(), settings(), weighbridge::ImportMode::Manual,
-                              m_session.dialogue());
+    try {
+        weighbridge::importTicket(m_session.connection(), settings(),
+                                  weighbridge::ImportMode::Manual, m_session.dialogue());
+    } catch (const vk::Error &) {
+        // the reconnect closed the list: bring it back, so the clerk does not think the tickets
+        // are gone; the import's failure is the one to show
+        try {
+            m_session.listing().reopenOrRefresh();
+        } catch (const vk::Error &) {
+        }
+        throw;
+    }
     m_session.listing().reopenOrRefresh();
 }
 
@@ -66,11 +76,6 @@ void ImportCommands::chooseFile()
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         state.openDialogFileName = dialog.selectedFiles().first();
     state.importFilePath = state.openDialogFileName;
-}
-
-void ImportCommands::checkForNewFile()
-{
-    m_watch.tick(m_importTimer);
 }
 
 void ImportCommands::showLastFailure()

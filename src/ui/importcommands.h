@@ -6,7 +6,6 @@
 
 #include <QObject>
 
-class QTimer;
 class QWidget;
 
 namespace app {
@@ -21,7 +20,7 @@ class ImportCommands : public QObject {
     Q_OBJECT
 public:
     // window: the parent of the file dialog, and while it is minimised nobody is at it.
-    ImportCommands(app::Session &session, QWidget *window, QTimer &importTimer);
+    ImportCommands(app::Session &session, QWidget *window);
 
     // Milliseconds between connection attempts (shortened by the tests).
     void setRetryWait(int milliseconds) { m_retryWait = milliseconds; }
@@ -30,7 +29,9 @@ public:
 
     void importByHand();
     void chooseFile();
-    void checkForNewFile();
+    // The unattended mode's check, from "do lišty" on.
+    void startWatching() { m_watch.start(); }
+    weighbridge::ImportWatch &watch() { return m_watch; }
     void showLastFailure();
 
 private:
@@ -40,7 +41,6 @@ private:
 
     app::Session &m_session;
     QWidget *m_window;
-    QTimer &m_importTimer;
     weighbridge::ImportWatch m_watch;
     int m_retryWait = 3000;
     QString m_lastFailure;

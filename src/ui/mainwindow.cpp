@@ -27,7 +27,6 @@ namespace {
 
 constexpr int clientWidth = 1362;
 constexpr int clientHeight = 325;
-constexpr int importCheckMilliseconds = 5000;
 // Dragging the window edge sends a stream of size changes; the list is read once they settle.
 constexpr int resizeSettleMilliseconds = 150;
 
@@ -61,15 +60,13 @@ MainWindow::MainWindow(app::AppPaths paths, QStringList arguments, QWidget *pare
     move(0, 0);
     resize(clientWidth, clientHeight + menuBar()->sizeHint().height());
 
-    m_importTimer.setObjectName(QStringLiteral("Timer1"));
-    m_importTimer.setInterval(importCheckMilliseconds);
     m_resizeSettle.setSingleShot(true);
     m_resizeSettle.setInterval(resizeSettleMilliseconds);
     connect(&m_resizeSettle, &QTimer::timeout, this, &MainWindow::rebuildList);
 
     m_listCommands = new ListCommands(m_session, m_grid, m_listCaption, this);
     m_filter = new FilterCommands(m_session, m_grid, this);
-    m_imports = new ImportCommands(m_session, this, m_importTimer);
+    m_imports = new ImportCommands(m_session, this);
     connectActions();
     connectListInputs();
     connectMultiSelect();
@@ -109,7 +106,6 @@ void MainWindow::connectActions()
             guarded([this] { m_imports->importByHand(); }));
     connect(m_menus.nastaveni, &QAction::triggered, this,
             guarded([this] { m_imports->chooseFile(); }));
-    connect(&m_importTimer, &QTimer::timeout, this, [this] { m_imports->checkForNewFile(); });
     connect(m_menus.setriditVzestupne, &QAction::triggered, this,
             guarded([this] { m_listCommands->sortByCurrentColumn(false); }));
     connect(m_menus.setriditSestupne, &QAction::triggered, this,
@@ -224,8 +220,13 @@ void MainWindow::runStartupSteps()
 void MainWindow::doListy()
 {
     m_session.connection().close();
-    m_importTimer.start();
+    m_imports->startWatching();
     setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+}
+
+QTimer &MainWindow::importTimer()
+{
+    return m_imports->watch().timer();
 }
 
 void MainWindow::bringToFront()

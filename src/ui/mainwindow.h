@@ -41,7 +41,7 @@ public:
     TicketGrid *grid() const { return m_grid; }
     ImportCommands &imports() { return *m_imports; }
     QLabel *listCaption() const { return m_listCaption; }
-    QTimer &importTimer() { return m_importTimer; }
+    QTimer &importTimer();
 
     // "do lišty": the connection closed, the periodic import check on, the window minimised.
     void doListy();
@@ -77,7 +77,6 @@ private:
     ListCommands *m_listCommands = nullptr;
     FilterCommands *m_filter = nullptr;
     ImportCommands *m_imports = nullptr;
-    QTimer m_importTimer;
     QTimer m_resizeSettle;
     bool m_savesStoredValues = true;
 };

@@ -2,36 +2,82 @@
 
 #include "app/inifile.h"
 #include "app/platforminfo.h"
-#include "db/error.h"
+#include "db/dberror.h"
+#include "db/filebytes.h"
 #include "db/sqlliteral.h"
 #include "exclusiveopen.h"
 #include "ticketimport.h"
 
+#include <QDir>
 #include <QFile>
-#include <QTimer>
+#include <QFileInfo>
 
 namespace weighbridge {
 
 namespace {
 
 const QString section = QStringLiteral("XML");
+constexpr int soonMilliseconds = 250;
+
+bool isTransient(const vk::Error &error)
+{
+    const auto *dbError = dynamic_cast<const db::DbError *>(&error);
+    return dbError && dbError->isTransient();
+}
 
 } // namespace
 
-ImportWatch::ImportWatch(QString iniPath, Hooks hooks)
-    : m_iniPath(std::move(iniPath))
+ImportWatch::ImportWatch(QString iniPath, QString rejectedDir, Hooks hooks, QObject *parent)
+    : QObject(parent)
+    , m_iniPath(std::move(iniPath))
+    , m_rejectedDir(std::move(rejectedDir))
     , m_hooks(std::move(hooks))
 {
+    m_timer.setObjectName(QStringLiteral("Timer1"));
+    m_timer.setInterval(checkMilliseconds);
+    m_soon.setSingleShot(true);
+    m_soon.setInterval(soonMilliseconds);
+    connect(&m_timer, &QTimer::timeout, this, &ImportWatch::tick);
+    connect(&m_soon, &QTimer::timeout, this, &ImportWatch::tick);
+    const auto written = [this] {
+        if (m_watching)
+            m_soon.start();
+    };
+    connect(&m_files, &QFileSystemWatcher::fileChanged, this, written);
+    connect(&m_files, &QFileSystemWatcher::directoryChanged, this, written);
 }
 
-void ImportWatch::tick(QTimer &timer)
+void ImportWatch::start()
 {
-    if (!m_hooks.mayImport())
+    m_watching = true;
+    m_timer.start();
+    followFile(m_hooks.filePath());
+}
+
+// The weighbridge replaces the file, and a replaced file drops out of the watch: its folder is
+// watched too, and the file is taken up again whenever it is there.
+void ImportWatch::followFile(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!m_files.directories().contains(folder) && QFileInfo::exists(folder))
+        m_files.addPath(folder);
+    if (!m_files.files().contains(path) && QFile::exists(path))
+        m_files.addPath(path);
+}
+
+void ImportWatch::tick()
+{
+    if (m_checking || !m_hooks.mayImport())
         return;
     const QString path = m_hooks.filePath();
+    followFile(path);
     if (path.isEmpty() || !QFile::exists(path))
         return;
-    timer.stop();
+    m_checking = true;
+    const bool running = m_timer.isActive();
+    m_timer.stop();
     try {
         const QString stamp = sql::dateTimeText(platform::fileDateTime(path));
         app::IniFile ini(m_iniPath);
@@ -42,22 +88,57 @@ void ImportWatch::tick(QTimer &timer)
                      sql::dateTimeText(QDateTime::currentDateTime()));
         ini.setValue(section, QStringLiteral("Soubor"), stamp);
         ini.save();
-        if (stamp != lastImported && isFileFree(path))
-            importAndRemember(stamp);
+        if (stamp != lastImported) {
+            if (isFileFree(path))
+                importAndRemember(path, stamp);
+            else
+                m_soon.start(); // the weighbridge is writing it now
+        }
     } catch (const vk::Error &error) {
         m_hooks.reportFailure(error.message());
     }
-    timer.start();
+    if (running)
+        m_timer.start();
+    m_checking = false;
 }
 
-void ImportWatch::importAndRemember(const QString &stamp)
+void ImportWatch::importAndRemember(const QString &path, const QString &stamp)
 {
-    if (m_hooks.runImport() != ImportOutcome::Imported)
-        return; // the dialogue has reported why; the file is tried again
+    ImportOutcome outcome;
+    try {
+        outcome = m_hooks.runImport();
+    } catch (const vk::Error &error) {
+        if (isTransient(error))
+            throw; // the server is the trouble, not the file: tried again
+        const QString copy = setAside(path, error.message());
+        remember(stamp);
+        m_hooks.reportFailure(error.message() + QStringLiteral("\nSoubor je uložen jako ") + copy);
+        return;
+    }
+    if (outcome == ImportOutcome::Imported)
+        remember(stamp);
+    // otherwise the dialogue has said why (no connection); the file is tried again
+}
+
+void ImportWatch::remember(const QString &stamp)
+{
     app::IniFile ini(m_iniPath);
     ini.load();
     ini.setValue(section, QStringLiteral("Datum"), stamp);
     ini.save();
+}
+
+QString ImportWatch::setAside(const QString &path, const QString &error) const
+{
+    if (!QDir().mkpath(m_rejectedDir))
+        throw vk::Error::fileUnwritable(m_rejectedDir, QStringLiteral("Cannot create the folder."));
+    const QString copy =
+        QDir(m_rejectedDir)
+            .filePath(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-")) +
+                      QFileInfo(path).fileName());
+    vk::writeFileBytes(copy, vk::readFileBytes(path));
+    vk::writeFileBytes(copy + QStringLiteral(".txt"), error.toUtf8() + '\n');
+    return copy;
 }
 
 } // namespace weighbridge

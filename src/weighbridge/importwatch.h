@@ -1,20 +1,29 @@
 #pragma once
 
+#include <QFileSystemWatcher>
+#include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
-
-class QTimer;
 
 namespace weighbridge {
 
 enum class ImportOutcome;
 
-// The periodic check of the unattended mode: when the weighbridge file carries a time stamp
-// other than that of the file last taken over, and no other program holds it open, the ticket
-// is imported. Section "XML" of the program's settings file keeps "Datum" (the last file taken
+// The check of the unattended mode: when the weighbridge file carries a time stamp other than
+// that of the file last taken over, and no other program holds it open, the ticket is imported.
+// It looks every five seconds and also as soon as the file system reports the file written, and
+// again shortly while a changed file is still held, so two lorries weighed seconds apart are both
+// taken over. Section "XML" of the program's settings file keeps "Datum" (the last file taken
 // over), "Soubor" (the file's stamp at the last check) and "Test" (the moment of that check).
-// A failed import leaves "Datum" alone, so the same file is tried again at the next tick.
-class ImportWatch {
+//
+// An import that fails for want of the server (no connection, a lost one, a lock) leaves "Datum"
+// alone, so the file is tried again. A file that cannot be taken over at all (refused by the
+// reader or by the server) is never lost: a copy goes into the rejected folder as
+// "yyyyMMdd-HHmmss-<file name>" with "<that name>.txt" holding the error, and the watch goes on
+// to the next file.
+class ImportWatch : public QObject {
+    Q_OBJECT
 public:
     struct Hooks {
         std::function<bool()> mayImport;          // false while the window is shown normally
@@ -22,17 +31,30 @@ public:
         std::function<ImportOutcome()> runImport; // the automatic import; may throw
         std::function<void(const QString &)> reportFailure;
     };
+    static constexpr int checkMilliseconds = 5000;
 
-    ImportWatch(QString iniPath, Hooks hooks);
+    ImportWatch(QString iniPath, QString rejectedDir, Hooks hooks, QObject *parent = nullptr);
 
-    // One tick of the timer; the timer is off while the tick works.
-    void tick(QTimer &timer);
+    void start();
+    bool isActive() const { return m_timer.isActive(); }
+    QTimer &timer() { return m_timer; }
+    // One check; none while another is running (an import lets events through while it waits).
+    void tick();
 
 private:
-    void importAndRemember(const QString &stamp);
+    void followFile(const QString &path);
+    void importAndRemember(const QString &path, const QString &stamp);
+    void remember(const QString &stamp);
+    QString setAside(const QString &path, const QString &error) const;
 
     QString m_iniPath;
+    QString m_rejectedDir;
     Hooks m_hooks;
+    QTimer m_timer;
+    QTimer m_soon; // a look again while a file just written is still held
+    QFileSystemWatcher m_files;
+    bool m_watching = false;
+    bool m_checking = false;
 };
 
 } // namespace weighbridge

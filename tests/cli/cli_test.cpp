@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,4 +84,36 @@ TEST(Cli, importTakesTheFileOverAndFailsLoudly)
                site.workingDir(), "cs_CZ.UTF-8");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(database.count(QStringLiteral("vazlab")), 1);
+}
+
+// After a power cut the weighbridge computer may boot before the server: the watch keeps running
+// and takes the file over once the server is there.
+TEST(Cli, watchStartedBeforeTheServerKeepsRunningAndImportsLater)
+{
+    TestSite site;
+    const QString name = QStringLiteral("vk_test_%1").arg(QCoreApplication::applicationPid());
+    site.writeLogon(QStringLiteral("IP=127.0.0.1\r\nDatabase=%1\r\nSQLport=%2\r\n")
+                        .arg(name)
+                        .arg(TestDatabase::serverPort()));
+    const QString ticket = site.workingDir() + QStringLiteral("/wgschein_data.xml");
+    QFile::copy(sourcePath(QStringLiteral("samples/wgschein_data.xml")), ticket);
+
+    QProcess watch;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("cs_CZ.UTF-8"));
+    environment.remove(QStringLiteral("LC_ALL"));
+    watch.setProcessEnvironment(environment);
+    watch.setWorkingDirectory(site.workingDir());
+    watch.start(QStringLiteral(VK_CLI_PATH), {QStringLiteral("watch"), ticket});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return watch.readAllStandardOutput().contains("watching"); }, 10000));
+    EXPECT_EQ(watch.state(), QProcess::Running);
+
+    TestDatabase database; // the server comes up
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return database.count(QStringLiteral("vazlab where cislodokla=5001")) == 1; },
+        20000));
+    EXPECT_EQ(watch.state(), QProcess::Running);
+    watch.kill();
+    watch.waitForFinished();
 }

@@ -2,8 +2,10 @@
 #include "support/listfixture.h"
 #include "support/modalhelper.h"
 #include "ui/bottompanel.h"
+#include "ui/errorguard.h"
 #include "ui/importcommands.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -50,24 +52,76 @@ TEST_F(ImportCommandsTest, unattendedImportKeepsItsFailureForTheReturningUser)
 {
     window->doListy();
     database.connection().exec(QStringLiteral("rename table vazlab to vazlab_gone"));
-    window->imports().checkForNewFile();
+    window->imports().watch().tick();
     EXPECT_TRUE(window->imports().lastFailure().contains(QStringLiteral("vazlab")));
+    EXPECT_TRUE(window->imports().lastFailure().contains(QStringLiteral("neprijate")));
     EXPECT_EQ(errors, QStringList()); // nothing popped up over the minimised window
     EXPECT_TRUE(window->importTimer().isActive());
     EXPECT_FALSE(window->session().connection().isOpen());
+    EXPECT_EQ(QDir(site.workingDir() + QStringLiteral("/neprijate")).entryList(QDir::Files).size(),
+              2);
 
+    // the refused file is kept, not tried again; the next one is taken over
     database.connection().exec(QStringLiteral("rename table vazlab_gone to vazlab"));
-    window->imports().checkForNewFile();
-    EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from vazlab where cislodokla=5001")),
-              QStringLiteral("1"));
+    window->imports().watch().tick();
+    EXPECT_EQ(database.count(QStringLiteral("vazlab where cislodokla=5001")), 0);
+    QFile file(ticket());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(10),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    window->imports().watch().tick();
+    EXPECT_EQ(database.count(QStringLiteral("vazlab where cislodokla=5001")), 1);
     EXPECT_FALSE(window->session().connection().isOpen());
 
-    window->imports().checkForNewFile(); // same stamp: nothing more
-    EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from vazlab where cislodokla=5001")),
-              QStringLiteral("1"));
     window->showNormal();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 2000));
     EXPECT_TRUE(errors.first().contains(QStringLiteral("vazlab")));
+}
+
+TEST_F(ImportCommandsTest, failedImportByHandBringsTheListBack)
+{
+    QFile broken(ticket());
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<wgschein><wg_nummer>5001</wg_nummer><brutto_zeit>ráno</brutto_zeit>");
+    broken.close();
+    window->bottomPanel()->nacistVazniList->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(listing().isOpen());
+    EXPECT_EQ(listedNumbers().size(), 3);
+}
+
+// Started with "/M" before the server can be reached (after a power cut the weighbridge
+// computer may boot first): the check keeps running and takes the file over once it can.
+TEST(UnattendedStart, serverMissingAtStartIsFoundByALaterCheck)
+{
+    QStringList errors;
+    ui::setErrorReporter([&errors](const QString &message) { errors << message; });
+    TestSite site;
+    const QString name = QStringLiteral("vk_test_%1").arg(QCoreApplication::applicationPid());
+    site.writeLogon(QStringLiteral("IP=127.0.0.1\r\nDatabase=%1\r\nSQLport=%2\r\n")
+                        .arg(name)
+                        .arg(TestDatabase::serverPort()));
+    const QString ticket = site.workingDir() + QStringLiteral("/wgschein_data.xml");
+    QFile::copy(sourcePath(QStringLiteral("samples/wgschein_data.xml")), ticket);
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+
+    ui::MainWindow window({site.programDir(), site.workingDir()},
+                          {QStringLiteral("vovuvaKOR"), QStringLiteral("/M")});
+    window.imports().setRetryWait(1);
+    window.start();
+    window.session().state().importFilePath = ticket;
+    window.show();
+    ASSERT_TRUE(window.importTimer().isActive());
+    window.imports().watch().tick();
+    EXPECT_TRUE(window.importTimer().isActive());
+
+    TestDatabase database; // the server comes up
+    window.imports().watch().tick();
+    EXPECT_EQ(database.count(QStringLiteral("vazlab where cislodokla=5001")), 1);
+    EXPECT_EQ(errors, QStringList());
+    QLocale::setDefault(QLocale::c());
+    ui::setErrorReporter({});
 }
 
 TEST_F(ImportCommandsTest, nastaveniChoosesTheFileAndCancelKeepsIt)

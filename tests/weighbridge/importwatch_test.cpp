@@ -1,14 +1,16 @@
 #include "app/inifile.h"
 #include "app/platforminfo.h"
-#include "db/error.h"
+#include "db/dberror.h"
 #include "db/sqlliteral.h"
 #include "support/printers.h"
 #include "weighbridge/exclusiveopen.h"
 #include "weighbridge/importwatch.h"
 #include "weighbridge/ticketimport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,17 +28,18 @@ protected:
         return weighbridge::ImportOutcome::Imported;
     };
     QStringList failures;
-    QTimer timer;
+    QString rejected = dir.filePath(QStringLiteral("neprijate"));
     weighbridge::ImportWatch watch{ini,
+                                   rejected,
                                    {[this] { return minimised; }, [this] { return ticket; },
                                     [this] { return importer(); },
                                     [this](const QString &failure) { failures << failure; }}};
+    QTimer &timer = watch.timer();
 
     void SetUp() override
     {
-        timer.setInterval(5000);
-        timer.start();
         writeTicket(QDateTime(QDate(2026, 12, 11), QTime(8, 0, 0)));
+        watch.start();
     }
     void writeTicket(const QDateTime &modified)
     {
@@ -56,21 +59,21 @@ protected:
 
 TEST_F(ImportWatchTest, newStampIsImportedOnceAndRemembered)
 {
-    watch.tick(timer); // no "Datum" yet: imports at once
+    watch.tick(); // no "Datum" yet: imports at once
     EXPECT_EQ(imports, 1);
     EXPECT_EQ(xml(QStringLiteral("Datum")), QStringLiteral("2026-12-11 08:00:00"));
     EXPECT_EQ(xml(QStringLiteral("Soubor")), QStringLiteral("2026-12-11 08:00:00"));
     EXPECT_TRUE(timer.isActive());
 
     writeTicket(QDateTime(QDate(2026, 12, 11), QTime(8, 0, 1))); // same stamp at two-second steps
-    watch.tick(timer);
+    watch.tick();
     EXPECT_EQ(imports, 1);
     const QDateTime test =
         QDateTime::fromString(xml(QStringLiteral("Test")), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     EXPECT_LE(std::abs(test.secsTo(QDateTime::currentDateTime())), 2);
 
     writeTicket(QDateTime(QDate(2026, 12, 11), QTime(8, 5, 0)));
-    watch.tick(timer);
+    watch.tick();
     EXPECT_EQ(imports, 2);
     EXPECT_EQ(failures, QStringList());
 }
@@ -78,13 +81,13 @@ TEST_F(ImportWatchTest, newStampIsImportedOnceAndRemembered)
 TEST_F(ImportWatchTest, windowShownNormallyOrMissingFileDoNothing)
 {
     minimised = false;
-    watch.tick(timer);
+    watch.tick();
     EXPECT_EQ(imports, 0);
     EXPECT_FALSE(QFile::exists(ini));
 
     minimised = true;
     ticket = dir.filePath(QStringLiteral("none.xml"));
-    watch.tick(timer);
+    watch.tick();
     EXPECT_EQ(imports, 0);
     EXPECT_FALSE(QFile::exists(ini));
     EXPECT_TRUE(timer.isActive());
@@ -98,7 +101,7 @@ TEST_F(ImportWatchTest, fileHeldOpenByAnotherProgramWaitsForALaterTick)
         {QStringLiteral("-c"), QStringLiteral("exec 3<\"$0\"; echo held; exec sleep 30"), ticket});
     ASSERT_TRUE(holder.waitForReadyRead(5000));
     EXPECT_FALSE(weighbridge::isFileFree(ticket));
-    watch.tick(timer);
+    watch.tick();
     EXPECT_EQ(imports, 0);
     EXPECT_EQ(xml(QStringLiteral("Soubor")), QStringLiteral("2026-12-11 08:00:00"));
     EXPECT_EQ(xml(QStringLiteral("Datum")), QStringLiteral("<none>"));
@@ -106,34 +109,77 @@ TEST_F(ImportWatchTest, fileHeldOpenByAnotherProgramWaitsForALaterTick)
     holder.kill();
     holder.waitForFinished();
     EXPECT_TRUE(weighbridge::isFileFree(ticket));
-    watch.tick(timer);
+    watch.tick();
     EXPECT_EQ(imports, 1);
 }
 
-TEST_F(ImportWatchTest, failedImportIsReportedAndTriedAgainWithTheCheckStillRunning)
+TEST_F(ImportWatchTest, fileThatCannotBeTakenOverIsSetAsideWithItsErrorAndNotTriedAgain)
 {
     importer = [this]() -> weighbridge::ImportOutcome {
         ++imports;
-        throw vk::Error(QStringLiteral("Table 'vazlab' doesn't exist"));
+        throw vk::Error(QStringLiteral("'kdysi ráno' is not a valid date and time"));
     };
-    watch.tick(timer);
-    EXPECT_EQ(failures, QStringList{QStringLiteral("Table 'vazlab' doesn't exist")});
-    EXPECT_EQ(xml(QStringLiteral("Datum")), QStringLiteral("<none>"));
+    watch.tick();
+    EXPECT_EQ(xml(QStringLiteral("Datum")), QStringLiteral("2026-12-11 08:00:00"));
+    const QStringList kept = QDir(rejected).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}-\\d{6}-wgschein_data\\.xml$"))
+                    .match(kept[0])
+                    .hasMatch())
+        << kept[0].toStdString();
+    EXPECT_EQ(kept[1], kept[0] + QStringLiteral(".txt"));
+    QFile copy(QDir(rejected).filePath(kept[0]));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("<wgschein/>"));
+    QFile error(QDir(rejected).filePath(kept[1]));
+    ASSERT_TRUE(error.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(error.readAll()),
+              QStringLiteral("'kdysi ráno' is not a valid date and time\n"));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].contains(kept[0]));
     EXPECT_TRUE(timer.isActive());
+
+    watch.tick(); // set aside once, not at every tick
+    EXPECT_EQ(imports, 1);
+}
+
+TEST_F(ImportWatchTest, importThatFailsForWantOfTheServerIsTriedAgain)
+{
+    importer = [this]() -> weighbridge::ImportOutcome {
+        ++imports;
+        throw db::DbError(2013, QStringLiteral("Lost connection to server during query"));
+    };
+    watch.tick();
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Lost connection to server during query")});
+    EXPECT_EQ(xml(QStringLiteral("Datum")), QStringLiteral("<none>"));
 
     importer = [this] {
         ++imports;
         return weighbridge::ImportOutcome::NoConnection;
     };
-    watch.tick(timer);
-    EXPECT_EQ(imports, 2);
+    watch.tick();
     EXPECT_EQ(xml(QStringLiteral("Datum")), QStringLiteral("<none>"));
 
     importer = [this] {
         ++imports;
         return weighbridge::ImportOutcome::Imported;
     };
-    watch.tick(timer);
+    watch.tick();
     EXPECT_EQ(imports, 3);
     EXPECT_EQ(xml(QStringLiteral("Datum")), QStringLiteral("2026-12-11 08:00:00"));
+    EXPECT_FALSE(QDir(rejected).exists());
+}
+
+TEST_F(ImportWatchTest, fileWrittenIsTakenOverWithoutWaitingForTheTimer)
+{
+    watch.tick();
+    ASSERT_EQ(imports, 1);
+    // two lorries seconds apart, the file replaced each time, both before the timer's next look
+    for (int second : {10, 20}) {
+        QFile::remove(ticket);
+        writeTicket(QDateTime(QDate(2026, 12, 11), QTime(8, 0, second)));
+        const int expected = imports + 1;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return imports == expected; }, 2000)) << second;
+    }
+    EXPECT_EQ(xml(QStringLiteral("Datum")), QStringLiteral("2026-12-11 08:00:20"));
 }
