@@ -50,12 +50,16 @@ QByteArray encode(const QString &text)
     const auto &table = tables().fromUnicode;
     QByteArray bytes;
     bytes.reserve(text.size());
-    for (QChar ch : text) {
-        const char16_t unit = ch.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
         if (unit < 0x80) {
             bytes.append(static_cast<char>(unit));
             continue;
         }
+        // a character beyond the basic plane (an emoji) is two units and one character
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text.at(i + 1).unicode()))
+            ++i;
         const auto found = table.constFind(unit);
         bytes.append(found != table.constEnd() ? *found : '?');
     }

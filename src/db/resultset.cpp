@@ -42,7 +42,7 @@ void ResultSet::appendRow(const char *const *values, const unsigned long *length
         m_blockUsed = 0;
     }
     char *start = m_blocks.back().get() + m_blockUsed;
-    const bool wide = rowSize > NarrowRowLimit;
+    const bool wide = rowSize >= NarrowRowLimit;
     std::vector<quint32> wideEnds;
     quint32 offset = 0;
     for (int i = 0; i < count; ++i) {

@@ -55,6 +55,8 @@ private:
     static constexpr quint16 NullFlag = 0x8000u;
     static constexpr quint16 WideRow = 0xFFFFu; // first cell of a row kept in m_wideRows
     static constexpr quint32 WideNullFlag = 0x80000000u;
+    // a row this long or longer keeps 32-bit offsets: a 16-bit end of 0x7FFF with the NULL flag
+    // would read as the wide-row marker
     static constexpr size_t NarrowRowLimit = 0x7FFF;
     static constexpr size_t BlockSize = 4u << 20;
 

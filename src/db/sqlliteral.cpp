@@ -10,12 +10,15 @@ QString text(const QString &value)
     quoted.reserve(value.size() + 2);
     quoted += u'\'';
     for (QChar ch : value) {
-        if (ch == u'\'')
-            quoted += u"''";
-        else if (ch == u'\\')
-            quoted += u"\\\\";
-        else
-            quoted += ch;
+        switch (ch.unicode()) {
+        case u'\'': quoted += u"''"; break;
+        case u'\\': quoted += u"\\\\"; break;
+        // no raw line break in a statement: a filter clause stays one line of its history file
+        case u'\r': quoted += u"\\r"; break;
+        case u'\n': quoted += u"\\n"; break;
+        case u'\0': quoted += u"\\0"; break;
+        default: quoted += ch;
+        }
     }
     quoted += u'\'';
     return quoted;

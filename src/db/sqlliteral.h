@@ -10,7 +10,8 @@ namespace sql {
 
 // Single quotes doubled and backslashes escaped: the connection runs with an empty sql_mode,
 // where a backslash escapes the next character, so a value ending in one would otherwise
-// leave the literal open.
+// leave the literal open. CR, LF and NUL are written as \r, \n and \0, so a statement never
+// holds a raw line break from a value.
 QString text(const QString &value);
 // Shortest general form with at most 15 significant digits and a decimal point, never grouped.
 QString number(double value);

@@ -52,6 +52,15 @@ QString conditionValue(const FilterCell &cell)
     }
 }
 
+// The readable text is one line of the history file per step: a value's line breaks read as
+// blanks there.
+QString oneLine(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+        .replace(u'\r', u' ')
+        .replace(u'\n', u' ');
+}
+
 } // namespace
 
 void addFilterStep(QString &clause, QString &text, const FilterCell &cell, const QString &op)
@@ -61,7 +70,7 @@ void addFilterStep(QString &clause, QString &text, const FilterCell &cell, const
     const QString condition = cell.fieldName + op + (bare ? value : sql::text(value));
     // what the user reads: the first step as the grid shows it, later dates as yyyy-mm-dd
     const bool shownForm = clause.isEmpty() || cell.kind == db::ColumnKind::Decimal;
-    const QString readable = bare ? value : (shownForm ? cell.shownText : value);
+    const QString readable = oneLine(bare ? value : (shownForm ? cell.shownText : value));
     if (clause.isEmpty()) {
         clause = QStringLiteral("where ") + condition;
         text = cell.title + op + readable;

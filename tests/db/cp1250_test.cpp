@@ -13,4 +13,5 @@ TEST(Cp1250, czechTextRoundTripsAndMissingCharactersBecomeQuestionMarks)
 
     EXPECT_EQ(cp1250::encode(QStringLiteral("a€b✓c漢")), QByteArray("a\x80"
                                                                     "b?c?"));
+    EXPECT_EQ(cp1250::encode(QStringLiteral("a🚜b")), QByteArray("a?b")); // one character, one '?'
 }

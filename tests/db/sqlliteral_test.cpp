@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(SqlLiteral, textDoublesQuotesAndEscapesBackslashes)
+TEST(SqlLiteral, textDoublesQuotesAndEscapesBackslashesAndLineBreaks)
 {
     const struct {
         QString value;
@@ -15,6 +15,8 @@ TEST(SqlLiteral, textDoublesQuotesAndEscapesBackslashes)
         {QStringLiteral("abc\\"), QStringLiteral("'abc\\\\'")},
         {QStringLiteral("C:\\váha\\new"), QStringLiteral("'C:\\\\váha\\\\new'")},
         {QStringLiteral("a;\"b\""), QStringLiteral("'a;\"b\"'")},
+        {QStringLiteral("Kovo\r\nNovák\n"), QStringLiteral("'Kovo\\r\\nNovák\\n'")},
+        {QString::fromUtf16(u"a\0b", 3), QStringLiteral("'a\\0b'")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(sql::text(c.value), c.expected) << c.value.toStdString();
