@@ -9,6 +9,7 @@ namespace {
 const QString section = QStringLiteral("TForm1");
 const QString fileNameKey = QStringLiteral("OpenDialog1_FileName");
 const QString yearKey = QStringLiteral("suiComboBoxRok_ItemIndex");
+const QString yearTextKey = QStringLiteral("suiComboBoxRok_Text");
 
 } // namespace
 
@@ -19,6 +20,7 @@ StoredValues StoredValues::load(const QString &iniPath)
     StoredValues values;
     values.openDialogFileName = file.value(section, fileNameKey);
     values.yearIndex = file.value(section, yearKey, QStringLiteral("0")).toInt();
+    values.yearText = file.value(section, yearTextKey);
     return values;
 }
 
@@ -28,6 +30,7 @@ void StoredValues::save(const QString &iniPath) const
     file.load();
     file.setValue(section, fileNameKey, openDialogFileName);
     file.setValue(section, yearKey, QString::number(yearIndex));
+    file.setValue(section, yearTextKey, yearText);
     file.save();
 }
 

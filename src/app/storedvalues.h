@@ -8,6 +8,9 @@ namespace app {
 struct StoredValues {
     QString openDialogFileName;
     int yearIndex = 0;
+    // The year shown, kept beside its index: the list of years begins at the current one, so
+    // after New Year the same index names another year. The text wins when present.
+    QString yearText;
 
     static StoredValues load(const QString &iniPath);
     void save(const QString &iniPath) const;

@@ -196,13 +196,23 @@ void MainWindow::start()
     runGuarded([this] {
         const app::StoredValues stored = app::StoredValues::load(m_session.paths().programIni());
         m_session.state().openDialogFileName = stored.openDialogFileName;
-        if (stored.yearIndex >= 0 && stored.yearIndex < m_bottom->rok->count()) {
-            const QSignalBlocker quiet(m_bottom->rok);
-            m_bottom->rok->setCurrentIndex(stored.yearIndex);
-        }
+        restoreYear(stored);
         m_listing.setYearText(m_bottom->rok->currentText());
     });
     runStartupSteps();
+}
+
+void MainWindow::restoreYear(const app::StoredValues &stored)
+{
+    QComboBox *rok = m_bottom->rok;
+    const QSignalBlocker quiet(rok);
+    const int byText = stored.yearText.isEmpty() ? -1 : rok->findText(stored.yearText);
+    if (byText >= 0)
+        rok->setCurrentIndex(byText);
+    else if (!stored.yearText.isEmpty())
+        rok->setEditText(stored.yearText); // a year typed in, outside the list
+    else if (stored.yearIndex >= 0 && stored.yearIndex < rok->count())
+        rok->setCurrentIndex(stored.yearIndex);
 }
 
 void MainWindow::runStartupSteps()
@@ -242,6 +252,7 @@ void MainWindow::saveStoredValues()
     app::StoredValues stored;
     stored.openDialogFileName = m_session.state().openDialogFileName;
     stored.yearIndex = m_bottom->rok->currentIndex();
+    stored.yearText = m_bottom->rok->currentText();
     stored.save(m_session.paths().programIni());
 }
 

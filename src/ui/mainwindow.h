@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/session.h"
+#include "app/storedvalues.h"
 #include "bottompanel.h"
 #include "dotazbox.h"
 #include "dotazdialogue.h"
@@ -62,6 +63,7 @@ private:
     void connectMultiSelect();
     void rebuildList();
     void openSearch();
+    void restoreYear(const app::StoredValues &stored);
     void runStartupSteps();
     void saveStoredValues();
 

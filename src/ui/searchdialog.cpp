@@ -124,12 +124,10 @@ void SearchDialog::applyField()
         return;
     }
     WaitCursor wait;
+    // another column starts afresh, in substring mode too: every entry, an empty template
     QList<int> all(m_texts.size());
     std::iota(all.begin(), all.end(), 0);
-    if (m_substringMode->isChecked())
-        all = tickets::entriesContaining(m_texts, m_template->text());
-    else
-        m_template->clear();
+    m_template->clear();
     fillPickList(all);
     if (!m_rows.rowCount())
         return;

@@ -186,6 +186,33 @@ TEST_F(MainWindowTest, startUpOnTheServerSetsTheStateAndStoredValuesComeBackAndG
     const app::StoredValues saved = app::StoredValues::load(window->session().paths().programIni());
     EXPECT_EQ(saved.openDialogFileName, stored.openDialogFileName);
     EXPECT_EQ(saved.yearIndex, 1);
+    EXPECT_EQ(saved.yearText, QString::number(QDate::currentDate().year()));
+}
+
+// Saved last year with the year then first in the list: after New Year its index names another
+// year, its text still names the right one.
+TEST_F(MainWindowTest, storedYearTextWinsOverItsIndex)
+{
+    const struct {
+        int index;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {1, QStringLiteral("2015"), QStringLiteral("2015")},
+        {2, QString(), window->bottomPanel()->rok->itemText(2)}, // an older file: the index
+        {0, QStringLiteral("2011"), QStringLiteral("2011")},     // typed, outside the list
+    };
+    for (const auto &c : cases) {
+        app::StoredValues stored;
+        stored.yearIndex = c.index;
+        stored.yearText = c.text;
+        stored.save(window->session().paths().programIni());
+        ui::MainWindow started({site.programDir(), site.workingDir()},
+                               {QStringLiteral("vovuvaKOR")});
+        started.start();
+        EXPECT_EQ(started.bottomPanel()->rok->currentText(), c.shown);
+        EXPECT_EQ(started.listing().inputs().yearText, c.shown);
+    }
 }
 
 TEST_F(MainWindowTest, portThatIsNotANumberShowsTheErrorAndSkipsTheLaterStepsButTheWindowOpens)

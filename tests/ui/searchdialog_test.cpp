@@ -118,6 +118,24 @@ TEST_F(SearchDialogTest, substringModeKeepsEntriesContainingTheTextAndTakeOverKe
     EXPECT_EQ(currentNumber(), QStringLiteral("818"));
 }
 
+TEST_F(SearchDialogTest, anotherColumnInSubstringModeStartsWithEveryEntry)
+{
+    QStringList entries;
+    QString typed;
+    search(QStringLiteral("NAZEVPODNI"), 0, [&](ui::SearchDialog *dialog) {
+        dialog->listMode()->setChecked(true);
+        dialog->substringMode()->setChecked(true);
+        dialog->templateEdit()->clear();
+        QTest::keyClicks(dialog->templateEdit(), QStringLiteral("ov"));
+        dialog->fields()->setCurrentText(QStringLiteral("SPZ"));
+        entries = pickEntries(dialog);
+        typed = dialog->templateEdit()->text();
+        dialog->cancelButton()->click();
+    });
+    EXPECT_EQ(entries.size(), 5);
+    EXPECT_EQ(typed, QString());
+}
+
 TEST_F(SearchDialogTest, lettersAreRefusedInANumberColumn)
 {
     QString typed;
