@@ -1,5 +1,6 @@
 #include "ui/mainwindow.h"
 #include "ui/singleinstance.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vovuvaKOR"));
+    ui::installCzechQtTexts();
 
     ui::SingleInstance instance(QApplication::applicationName().toUpper());
     const bool alone = instance.claim();

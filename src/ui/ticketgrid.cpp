@@ -67,6 +67,17 @@ void TicketGrid::setListing(tickets::TicketListing &listing)
     connect(&listing, &tickets::TicketListing::multiSelectChanged, this,
             &TicketGrid::followMultiSelect);
     followMultiSelect(listing.multiSelect());
+    // default widths come from the columns' display sizes, known once the list has been read
+    connect(&listing, &tickets::TicketListing::loaded, this, [this] {
+        if (m_sizedFromColumns || m_model->rows().columnCount() == 0)
+            return;
+        m_sizedFromColumns = true;
+        const QList<tickets::GridColumn> &columns = m_model->gridColumns();
+        for (int i = 0; i < columns.size(); ++i) {
+            if (columns[i].width <= 0)
+                setColumnWidth(i, defaultWidth(i));
+        }
+    });
     applyColumnLayout();
 }
 

@@ -40,6 +40,7 @@ private:
     void followMultiSelect(bool on);
 
     tickets::TicketTableModel *m_model = nullptr;
+    bool m_sizedFromColumns = false;
 };
 
 } // namespace ui

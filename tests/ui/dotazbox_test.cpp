@@ -3,6 +3,7 @@
 #include "support/printers.h"
 #include "ui/dotazbox.h"
 #include "ui/errorguard.h"
+#include "ui/translations.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -89,4 +90,12 @@ TEST(ErrorGuard, failingActionShowsTheStandardErrorBoxAndEnds)
     }));
     EXPECT_EQ(shown, QStringLiteral("Table 'kavrid.historiem' doesn't exist"));
     EXPECT_FALSE(finished);
+}
+
+TEST(QtTexts, standardButtonsSpeakCzech)
+{
+    ASSERT_TRUE(ui::installCzechQtTexts());
+    QMessageBox box(QMessageBox::Question, QString(), QString(),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Zrušit"));
 }

@@ -46,6 +46,16 @@ TEST_F(TicketListTest, listShowsReceiptsNewestFirstAndDumpsItsStatement)
               Qt::AlignRight);
 }
 
+TEST_F(TicketListTest, columnsWithoutAGivenWidthTakeItFromTheirDisplaySize)
+{
+    const int characterWidth = window->grid()->fontMetrics().averageCharWidth();
+    const int psc = window->grid()->columnWidth(gridColumn(QStringLiteral("PSC"))); // 6
+    const int spz = window->grid()->columnWidth(gridColumn(QStringLiteral("SPZ"))); // 15
+    EXPECT_GE(spz, 15 * characterWidth);
+    EXPECT_LT(psc, 10 * characterWidth);
+    EXPECT_EQ(window->grid()->columnWidth(gridColumn(QStringLiteral("DATUM"))), 62); // as given
+}
+
 TEST_F(TicketListTest, sortOrderSurvivesTypeChangesAndArchiveSwitchesTables)
 {
     selectCell(0, QStringLiteral("DATUM"));
