@@ -70,6 +70,7 @@ MainWindow::MainWindow(app::AppPaths paths, QStringList arguments, QWidget *pare
     connectActions();
     connectListInputs();
     connectMultiSelect();
+    updateStatusLine();
 }
 
 MainWindow::~MainWindow()
@@ -93,6 +94,13 @@ void MainWindow::buildListPanel()
     m_grid->setListing(m_listing);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(m_grid, 1);
+    m_statusLine = new QLabel(panel);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    m_statusLine->setContentsMargins(4, 1, 4, 1);
+    layout->addWidget(m_statusLine);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&m_listing.model(), signal, this, &MainWindow::updateStatusLine);
+    connect(&m_listing, &tickets::TicketListing::loaded, this, &MainWindow::updateStatusLine);
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         m_menus.gridMenu->popup(m_grid->viewport()->mapToGlobal(at));
     });
@@ -163,6 +171,20 @@ void MainWindow::rebuildList()
     runGuarded([this] { m_listing.rebuild(); });
 }
 
+// What the list shows and what runs, under the grid: the count, the archive, the filter, the
+// automatic import.
+void MainWindow::updateStatusLine()
+{
+    QStringList parts{QStringLiteral("Vážních listů: %1").arg(m_listing.rowCount())};
+    if (m_listing.inputs().archive)
+        parts << QStringLiteral("Archiv");
+    if (!m_listing.inputs().filterClause.isEmpty())
+        parts << QStringLiteral("Filtr: ") + m_listing.inputs().filterText;
+    if (m_imports && m_imports->watch().isWatching())
+        parts << QStringLiteral("Automatický příjem zapnut");
+    m_statusLine->setText(parts.join(QStringLiteral("   |   ")));
+}
+
 void MainWindow::openSearch()
 {
     const int column = m_grid->currentGridColumn();
@@ -231,6 +253,7 @@ void MainWindow::doListy()
 {
     m_session.connection().close();
     m_imports->startWatching();
+    updateStatusLine();
     setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
 }
 

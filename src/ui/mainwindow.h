@@ -42,6 +42,7 @@ public:
     TicketGrid *grid() const { return m_grid; }
     ImportCommands &imports() { return *m_imports; }
     QLabel *listCaption() const { return m_listCaption; }
+    QLabel *statusLine() const { return m_statusLine; }
     QTimer &importTimer();
 
     // "do lišty": the connection closed, the periodic import check on, the window minimised.
@@ -62,6 +63,7 @@ private:
     void connectListInputs();
     void connectMultiSelect();
     void rebuildList();
+    void updateStatusLine();
     void openSearch();
     void restoreYear(const app::StoredValues &stored);
     void runStartupSteps();
@@ -75,6 +77,7 @@ private:
     MainMenus m_menus;
     BottomPanel *m_bottom = nullptr;
     QLabel *m_listCaption = nullptr;
+    QLabel *m_statusLine = nullptr;
     TicketGrid *m_grid = nullptr;
     ListCommands *m_listCommands = nullptr;
     FilterCommands *m_filter = nullptr;

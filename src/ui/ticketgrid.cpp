@@ -3,9 +3,11 @@
 #include "tickets/ticketlisting.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace ui {
 
@@ -123,6 +125,40 @@ QList<tickets::GridColumn> TicketGrid::currentLayout() const
         layout << column;
     }
     return layout;
+}
+
+// Tab goes from cell to cell along the row; past the row's last cell (before its first, going
+// back) it leaves the grid for the controls below, instead of holding the keyboard for every
+// cell of the list.
+bool TicketGrid::focusNextPrevChild(bool next)
+{
+    const QHeaderView *header = horizontalHeader();
+    int edge = next ? header->count() - 1 : 0;
+    while (edge >= 0 && edge < header->count() &&
+           header->isSectionHidden(header->logicalIndex(edge)))
+        edge += next ? -1 : 1;
+    const bool atEdge =
+        !currentIndex().isValid() || header->visualIndex(currentIndex().column()) == edge;
+    if (atEdge)
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+}
+
+// A cell whose text does not fit shows the whole value when the mouse rests on it.
+bool TicketGrid::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const int room =
+        visualRect(index).width() - 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2;
+    if (index.isValid() && fontMetrics().horizontalAdvance(text) > room)
+        QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void TicketGrid::keyPressEvent(QKeyEvent *event)

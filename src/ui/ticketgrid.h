@@ -33,6 +33,8 @@ Q_SIGNALS:
     void deleteRequested();
 
 protected:
+    bool focusNextPrevChild(bool next) override;
+    bool viewportEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

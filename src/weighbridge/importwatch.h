@@ -36,7 +36,7 @@ public:
     ImportWatch(QString iniPath, QString rejectedDir, Hooks hooks, QObject *parent = nullptr);
 
     void start();
-    bool isActive() const { return m_timer.isActive(); }
+    bool isWatching() const { return m_watching; }
     QTimer &timer() { return m_timer; }
     // One check; none while another is running (an import lets events through while it waits).
     void tick();

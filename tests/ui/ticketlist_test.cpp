@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 using TicketListTest = ListFixture;
 
@@ -236,4 +237,56 @@ TEST_F(TicketListTest, burstOfSizeChangesReadsTheListOnceAndRestoringReadsAtOnce
     const int before = int(reads.count());
     window->showNormal();
     EXPECT_EQ(reads.count(), before + 1);
+}
+
+TEST_F(TicketListTest, statusLineTellsWhatIsListedAndWhatRuns)
+{
+    EXPECT_EQ(window->statusLine()->text(), QStringLiteral("Vážních listů: 3"));
+    selectCell(1, QStringLiteral("SKLAD"));
+    window->menus().filtrOperators[0]->trigger();
+    EXPECT_EQ(window->statusLine()->text(),
+              QStringLiteral("Vážních listů: 2   |   Filtr: Sklad = 12"));
+    window->menus().filtrSmazatCely->trigger();
+    window->menus().archiv->trigger();
+    EXPECT_EQ(window->statusLine()->text(), QStringLiteral("Vážních listů: 0   |   Archiv"));
+    window->doListy();
+    EXPECT_TRUE(window->statusLine()->text().endsWith(QStringLiteral("Automatický příjem zapnut")));
+}
+
+TEST_F(TicketListTest, cutCellShowsItsWholeValueAsATooltip)
+{
+    const int column = gridColumn(QStringLiteral("NAZEVPODNI"));
+    ui::TicketGrid *grid = window->grid();
+    const auto hover = [&] {
+        const QRect cell = grid->visualRect(listing().model().index(0, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(),
+                        grid->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(grid->viewport(), &help);
+    };
+    grid->setColumnWidth(column, 20);
+    hover();
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Provoz Brno"));
+    grid->setColumnWidth(column, 300);
+    hover();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+}
+
+TEST_F(TicketListTest, tabMovesAlongTheRowAndLeavesTheGridAfterItsLastCell)
+{
+    ui::TicketGrid *grid = window->grid();
+    grid->setFocus();
+    selectCell(0, QStringLiteral("CISLODOKLA"));
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(grid->currentIndex().column(), gridColumn(QStringLiteral("DATUM")));
+    EXPECT_EQ(window->focusWidget(), grid);
+
+    selectCell(0, QStringLiteral("DISPOZICE")); // the last column
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_NE(window->focusWidget(), grid);
+    EXPECT_TRUE(window->bottomPanel()->isAncestorOf(window->focusWidget()));
+
+    grid->setFocus();
+    selectCell(0, QStringLiteral("CISLODOKLA"));
+    QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(window->focusWidget(), grid);
 }
