@@ -99,7 +99,9 @@ int TicketGrid::defaultWidth(int gridColumn) const
 {
     const int field = m_model->fieldIndex(gridColumn);
     const int characters = field >= 0 ? m_model->rows().columns()[field].displaySize : 10;
-    const int fromSize = std::clamp(characters, 4, 40) * fontMetrics().averageCharWidth() + 6;
+    // digits are the widest common characters: a postcode of six must show whole
+    const int fromSize =
+        std::clamp(characters, 4, 40) * fontMetrics().horizontalAdvance(QLatin1Char('0')) + 8;
     return std::max(fromSize, fontMetrics().horizontalAdvance(m_model->title(gridColumn)) + 8);
 }
 
