@@ -7,6 +7,19 @@
 
 namespace app {
 
+namespace {
+
+// A value written between a pair of single or double quotes is read without them, as the
+// Windows profile functions read it: Password="" is an empty password.
+QString withoutQuotes(const QString &value)
+{
+    const bool quoted = value.size() >= 2 && value.front() == value.back() &&
+                        (value.front() == u'"' || value.front() == u'\'');
+    return quoted ? value.mid(1, value.size() - 2) : value;
+}
+
+} // namespace
+
 IniFile::IniFile(QString path)
     : m_path(std::move(path))
 {
@@ -78,7 +91,7 @@ QString IniFile::value(const QString &section, const QString &key,
     if (const Section *found = findSection(section)) {
         for (const auto &[name, value] : found->entries) {
             if (name.compare(key, Qt::CaseInsensitive) == 0)
-                return value;
+                return withoutQuotes(value);
         }
     }
     return defaultValue;

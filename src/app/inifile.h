@@ -7,7 +7,8 @@
 namespace app {
 
 // A Windows-style INI file in cp1250: sections in brackets, "key=value" lines. Keys and
-// sections compare without regard to case, as the Windows profile functions do. Sections and
+// sections compare without regard to case, and a value in quotes reads without them, as the
+// Windows profile functions do. Sections and
 // keys keep their order and spelling when the file is written back.
 class IniFile {
 public:

@@ -13,14 +13,19 @@ namespace {
 
 ColumnKind kindOf(const MYSQL_FIELD &field)
 {
+    constexpr unsigned int binaryCharset = 63;
     switch (field.type) {
+    case MYSQL_TYPE_LONG:
+        return (field.flags & UNSIGNED_FLAG) ? ColumnKind::Integer : ColumnKind::Int32;
     case MYSQL_TYPE_TINY:
     case MYSQL_TYPE_SHORT:
     case MYSQL_TYPE_INT24:
-    case MYSQL_TYPE_YEAR: return ColumnKind::Int32;
-    case MYSQL_TYPE_LONG:
-        return (field.flags & UNSIGNED_FLAG) ? ColumnKind::Integer : ColumnKind::Int32;
+    case MYSQL_TYPE_YEAR:
     case MYSQL_TYPE_LONGLONG: return ColumnKind::Integer;
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_VARCHAR:
+        return field.charsetnr == binaryCharset ? ColumnKind::Binary : ColumnKind::Text;
     case MYSQL_TYPE_DECIMAL:
     case MYSQL_TYPE_NEWDECIMAL:
     case MYSQL_TYPE_FLOAT:

@@ -12,8 +12,10 @@
 
 namespace db {
 
-// The column kinds the program tells apart (filter values, search, exports).
-enum class ColumnKind { Text, Int32, Integer, Decimal, Date, DateTime, Time, LargeObject };
+// The column kinds the program tells apart (filter values, search, exports). Int32 is the 32-bit
+// INT alone; the other integer sizes (TINYINT … BIGINT, YEAR, unsigned INT) are Integer. Binary
+// is BINARY and VARBINARY; LargeObject the BLOB and TEXT types.
+enum class ColumnKind { Text, Int32, Integer, Decimal, Date, DateTime, Time, Binary, LargeObject };
 
 struct Column {
     QString name;

@@ -8,7 +8,8 @@ QList<int> searchableFields(const db::ResultSet &rows)
 {
     QList<int> fields;
     for (int i = 0; i < rows.columnCount(); ++i) {
-        if (rows.columns()[i].kind != db::ColumnKind::LargeObject)
+        const db::ColumnKind kind = rows.columns()[i].kind;
+        if (kind != db::ColumnKind::LargeObject && kind != db::ColumnKind::Binary)
             fields << i;
     }
     return fields;

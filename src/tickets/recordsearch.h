@@ -9,7 +9,7 @@
 // The matching behind the record search dialog.
 namespace tickets {
 
-// Columns that can be searched: all but large objects, in query order.
+// Columns that can be searched: all but binary and large-object ones, in query order.
 QList<int> searchableFields(const db::ResultSet &rows);
 // Every row's shown text in one column, in list order.
 QStringList columnTexts(const db::ResultSet &rows, int field, const QLocale &locale = QLocale());

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 namespace ui {
 
@@ -46,6 +48,12 @@ int DotazBox::show(QWidget *parent) const
         }
     }
     buttons[0]->setFocus();
+    // the box belongs to the window but stands in the middle of the screen; it has its final
+    // size only once shown
+    QTimer::singleShot(0, &box, [&box] {
+        const QRect screen = box.screen()->availableGeometry();
+        box.move(screen.center() - box.rect().center());
+    });
     box.exec();
     for (int i = 0; i < count; ++i) {
         if (box.clickedButton() == buttons[i])

@@ -140,6 +140,8 @@ void MainWindow::connectListInputs()
     });
     const auto yearChosen =
         guarded([this] { m_listing.setYearText(m_bottom->rok->currentText()); });
+    // chosen from the list (also the entry already chosen, after a typed year), set, or typed
+    connect(m_bottom->rok, &QComboBox::activated, this, yearChosen);
     connect(m_bottom->rok, &QComboBox::currentIndexChanged, this, yearChosen);
     connect(m_bottom->rok->lineEdit(), &QLineEdit::editingFinished, this, yearChosen);
 }

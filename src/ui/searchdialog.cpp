@@ -235,6 +235,13 @@ void SearchDialog::takeOver()
     accept();
 }
 
+// Enter does what the default button does, and nothing while there is none.
+void SearchDialog::pressDefault()
+{
+    if (m_ok->isDefault())
+        takeOver();
+}
+
 void SearchDialog::updateDefaultButton()
 {
     bool isDefault = true;
@@ -284,7 +291,7 @@ bool SearchDialog::eventFilter(QObject *watched, QEvent *event)
         return filterTypedKey(key);
     }
     if (watched == m_pickList && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-        accept();
+        pressDefault();
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -309,7 +316,7 @@ void SearchDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        takeOver();
+        pressDefault();
         return;
     }
     QDialog::keyPressEvent(event);

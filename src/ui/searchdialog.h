@@ -48,6 +48,7 @@ private:
     void entrySelected();
     void templateEdited(const QString &text);
     void takeOver();
+    void pressDefault();
     void updateDefaultButton();
     void resizeForMode();
     bool filterTypedKey(QKeyEvent *event);

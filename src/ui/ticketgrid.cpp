@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -161,6 +162,16 @@ bool TicketGrid::viewportEvent(QEvent *event)
     else
         QToolTip::hideText();
     return true;
+}
+
+// A right-click opens the context menu over a multi-row selection and leaves it as it is.
+void TicketGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton && selectionMode() == ExtendedSelection) {
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
 }
 
 void TicketGrid::keyPressEvent(QKeyEvent *event)

@@ -35,6 +35,7 @@ Q_SIGNALS:
 protected:
     bool focusNextPrevChild(bool next) override;
     bool viewportEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

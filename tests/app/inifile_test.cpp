@@ -43,3 +43,31 @@ TEST(IniFile, missingFileReadsAsEmpty)
     ini.load();
     EXPECT_FALSE(ini.contains(QStringLiteral("LogON"), QStringLiteral("IP")));
 }
+
+TEST(IniFile, valuesInQuotesReadWithoutThem)
+{
+    const struct {
+        const char *line;
+        QString value;
+    } cases[] = {
+        {"Password=\"\"", QString()},
+        {"Database=\"kavrid\"", QStringLiteral("kavrid")},
+        {"Database='kavrid'", QStringLiteral("kavrid")},
+        {"Database=\"kav'rid\"", QStringLiteral("kav'rid")},
+        {"Database=\"kavrid'", QStringLiteral("\"kavrid'")},
+        {"Database=\"", QStringLiteral("\"")},
+        {"Database=ka\"vr\"id", QStringLiteral("ka\"vr\"id")},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QStringLiteral("kavrid05.ini"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("[LogON]\r\n") + c.line + "\r\n");
+        file.close();
+        app::IniFile ini(path);
+        ini.load();
+        const QString key = QString::fromLatin1(c.line).section(u'=', 0, 0);
+        EXPECT_EQ(ini.value(QStringLiteral("LogON"), key), c.value) << c.line;
+    }
+}

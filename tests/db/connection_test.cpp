@@ -92,7 +92,7 @@ TEST_F(ConnectionTest, resultSetReportsColumnKindsAndConvertsOnAccess)
     const ColumnKind kinds[] = {ColumnKind::Int32,   ColumnKind::Int32,    ColumnKind::Date,
                                 ColumnKind::Decimal, ColumnKind::DateTime, ColumnKind::Text,
                                 ColumnKind::Text,    ColumnKind::Integer,  ColumnKind::Time,
-                                ColumnKind::Text};
+                                ColumnKind::Binary};
     ASSERT_EQ(rows.columnCount(), 10);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(rows.columns()[i].kind, kinds[i]) << rows.columns()[i].name.toStdString();
@@ -105,6 +105,22 @@ TEST_F(ConnectionTest, resultSetReportsColumnKindsAndConvertsOnAccess)
     EXPECT_TRUE(rows.isNull(0, 6));
     EXPECT_FALSE(rows.isNull(0, 5));
     EXPECT_EQ(rows.toTime(0, 8), QTime(10, 20, 30));
+}
+
+TEST_F(ConnectionTest, integerSizesAndBinaryStringsHaveTheirKinds)
+{
+    connection.exec(QStringLiteral(
+        "create table kinds (a tinyint, b smallint, c mediumint, d year, e int, f int unsigned, "
+        "g bigint, h binary(4), i varbinary(8), j varchar(8), k blob, l text)"));
+    const db::ResultSet rows = connection.query(QStringLiteral("select * from kinds"));
+    using db::ColumnKind;
+    const ColumnKind kinds[] = {
+        ColumnKind::Integer, ColumnKind::Integer, ColumnKind::Integer,     ColumnKind::Integer,
+        ColumnKind::Int32,   ColumnKind::Integer, ColumnKind::Integer,     ColumnKind::Binary,
+        ColumnKind::Binary,  ColumnKind::Text,    ColumnKind::LargeObject, ColumnKind::LargeObject};
+    ASSERT_EQ(rows.columnCount(), 12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(rows.columns()[i].kind, kinds[i]) << rows.columns()[i].name.toStdString();
 }
 
 TEST_F(ConnectionTest, serverErrorsCarryNumberMessageAndTheRefusedStatement)

@@ -44,6 +44,13 @@ TEST(ColumnFilter, stepsBuildTheClauseAndItsReadableText)
          QStringLiteral(" > "),
          QStringLiteral("where CISLODOKLA > 0"),
          QStringLiteral("Číslo dokl. > 0")},
+        // another integer size is quoted text: an empty one stays empty
+        {{},
+         {},
+         {QStringLiteral("STAV"), QStringLiteral("STAV"), ColumnKind::Integer, {}, {}},
+         QStringLiteral(" > "),
+         QStringLiteral("where STAV > ''"),
+         QStringLiteral("STAV > ")},
         {{},
          {},
          {QStringLiteral("DATUM"), QStringLiteral("Datum"), ColumnKind::Date,

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -98,4 +99,24 @@ TEST(QtTexts, standardButtonsSpeakCzech)
     QMessageBox box(QMessageBox::Question, QString(), QString(),
                     QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Zrušit"));
+}
+
+TEST(DotazBox, standsInTheMiddleOfTheScreenNotOverItsWindow)
+{
+    QWidget window;
+    window.setGeometry(0, 0, 1362, 325);
+    window.show();
+    ui::DotazBox dotaz;
+    dotaz.text = QStringLiteral("Vážní list přenesen.");
+    QPoint centre;
+    QPoint screenCentre;
+    whenModalOpens([&](QWidget *box) {
+        QTest::qWait(50);
+        centre = box->frameGeometry().center();
+        screenCentre = box->screen()->availableGeometry().center();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    dotaz.show(&window);
+    EXPECT_LE((centre - screenCentre).manhattanLength(), 4)
+        << centre.x() << ',' << centre.y() << " vs " << screenCentre.x() << ',' << screenCentre.y();
 }

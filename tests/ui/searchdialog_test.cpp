@@ -147,3 +147,21 @@ TEST_F(SearchDialogTest, lettersAreRefusedInANumberColumn)
     EXPECT_EQ(typed, QStringLiteral("817"));
     EXPECT_EQ(currentNumber(), QStringLiteral("817"));
 }
+
+TEST_F(SearchDialogTest, enterInListModeDoesWhatTheDefaultButtonDoes)
+{
+    bool openAfterPartialText = false;
+    search(QStringLiteral("NAZEVPODNI"), 0, [&](ui::SearchDialog *dialog) {
+        dialog->listMode()->setChecked(true);
+        dialog->templateEdit()->clear();
+        QTest::keyClicks(dialog->templateEdit(), QStringLiteral("Zla")); // no entry is "Zla"
+        EXPECT_FALSE(dialog->okButton()->isDefault());
+        QTest::keyClick(dialog->templateEdit(), Qt::Key_Return);
+        openAfterPartialText = dialog->isVisible();
+        QTest::keyClicks(dialog->templateEdit(), QStringLiteral("tovka"));
+        EXPECT_TRUE(dialog->okButton()->isDefault());
+        QTest::keyClick(dialog->templateEdit(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(openAfterPartialText);
+    EXPECT_EQ(currentNumber(), QStringLiteral("818"));
+}

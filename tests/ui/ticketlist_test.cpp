@@ -5,6 +5,7 @@
 #include "ui/bottompanel.h"
 #include "ui/ticketgrid.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,6 +100,41 @@ TEST_F(TicketListTest, typedYearNarrowsTheList)
                   "select * from vazlab\n\n where year(datum) = '2016'\norder by cislodokla DESC"));
     rok->setCurrentIndex(0);
     EXPECT_EQ(listedNumbers().size(), 5);
+
+    // a year outside the list typed, then "Vše" chosen from the list again
+    rok->lineEdit()->setText(QStringLiteral("2012"));
+    Q_EMIT rok->lineEdit()->editingFinished();
+    EXPECT_TRUE(workingFile(QStringLiteral("a.txt")).contains(QStringLiteral("'2012'")));
+    rok->showPopup();
+    QAbstractItemView *popup = rok->view();
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {},
+                      popup->visualRect(popup->model()->index(0, 0)).center());
+    EXPECT_EQ(rok->currentText(), QStringLiteral("Vše"));
+    EXPECT_FALSE(workingFile(QStringLiteral("a.txt")).contains(QStringLiteral("year(datum)")));
+    EXPECT_EQ(listedNumbers().size(), 5);
+}
+
+TEST_F(TicketListTest, sortingAgainKeepsTheColumnTheCursorIsIn)
+{
+    selectCell(1, QStringLiteral("SPZ"));
+    window->menus().setriditSestupne->trigger();
+    window->menus().setriditVzestupne->trigger(); // after the rebuild, still in SPZ
+    EXPECT_EQ(listing().inputs().orderClause, QStringLiteral("order by SPZ"));
+}
+
+TEST_F(TicketListTest, rightClickLeavesAMultiRowSelectionAsItIs)
+{
+    window->bottomPanel()->typButtons->button(2)->click();
+    window->bottomPanel()->dosaditKc->setChecked(true);
+    QWidget *cells = window->grid()->viewport();
+    const auto centre = [&](int row) {
+        return window->grid()->visualRect(listing().model().index(row, 2)).center();
+    };
+    for (int row : {0, 1, 2})
+        QTest::mouseClick(cells, Qt::LeftButton, Qt::ControlModifier, centre(row));
+    ASSERT_EQ(listing().selectedCount(), 3);
+    QTest::mouseClick(cells, Qt::RightButton, {}, centre(4));
+    EXPECT_EQ(listing().selectedCount(), 3);
 }
 
 TEST_F(TicketListTest, rejectedQueryShowsTheErrorLeavesTheGridEmptyAndKeepsTheCaption)
