@@ -70,7 +70,7 @@ void ImportCommands::chooseFile()
     QFileDialog dialog(m_window, QString(), QString(), QStringLiteral("xml (*.xml)"));
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(QFileDialog::AnyFile); // also one the weighbridge has yet to write
     if (!state.openDialogFileName.isEmpty())
         dialog.selectFile(state.openDialogFileName);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

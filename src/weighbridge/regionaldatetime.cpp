@@ -1,86 +1,74 @@
 #include "regionaldatetime.h"
 
-#include "app/regionalformat.h"
-
 #include <QRegularExpression>
 
 namespace weighbridge {
 
 namespace {
 
-struct DateOrder {
-    QChar separator = u'.';
-    QString fields; // "dMy", "Mdy" or "yMd"
-};
-
-DateOrder dateOrderOf(const QLocale &locale)
+// Day, month and hour with or without a leading zero, as programs and people write them.
+QString lenient(QString format)
 {
-    DateOrder order;
-    order.fields.clear();
-    for (QChar c : regional::shortDateFormat(locale)) {
-        const QChar field = c == u'd' ? u'd' : c == u'M' ? u'M' : c == u'y' ? u'y' : QChar();
-        if (!field.isNull()) {
-            if (!order.fields.contains(field))
-                order.fields += field;
-        } else if (!c.isLetter() && !c.isSpace() && order.fields.size() == 1) {
-            order.separator = c;
-        }
-    }
-    if (order.fields.size() != 3)
-        order.fields = QStringLiteral("dMy");
-    return order;
+    return format.replace(QStringLiteral("dd"), QStringLiteral("d"))
+        .replace(QStringLiteral("MM"), QStringLiteral("M"))
+        .replace(QStringLiteral("HH"), QStringLiteral("H"))
+        .replace(QStringLiteral("hh"), QStringLiteral("h"));
 }
 
-int fullYear(int year, int digits)
+QString withYear(QString format, const QString &year)
 {
-    if (digits > 2)
-        return year;
+    static const QRegularExpression years(QStringLiteral("y+"));
+    return format.replace(years, year);
+}
+
+// The locale's short date with a four-digit year, then with two.
+QStringList dateFormats(const QLocale &locale)
+{
+    const QString format = lenient(locale.dateFormat(QLocale::ShortFormat));
+    return {withYear(format, QStringLiteral("yyyy")), withYear(format, QStringLiteral("yy"))};
+}
+
+// The locale's long time without its time zone, its short time, the 24-hour clock (read
+// everywhere so far), and none.
+QStringList timeFormats(const QLocale &locale)
+{
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
+    const QString longFormat =
+        lenient(locale.timeFormat(QLocale::LongFormat).remove(zone)).trimmed();
+    const QString shortFormat = lenient(locale.timeFormat(QLocale::ShortFormat));
+    QStringList formats{longFormat, shortFormat, QStringLiteral("H:mm:ss"), QStringLiteral("H:mm"),
+                        QString()};
+    formats.removeDuplicates();
+    return formats;
+}
+
+// Two-digit years fall within fifty years of today.
+QDate withFullYear(const QDate &date)
+{
     const int pivot = QDate::currentDate().year() - 50;
     const int century = pivot / 100 * 100;
-    return century + year < pivot ? century + 100 + year : century + year;
+    const int year = date.year() % 100;
+    return QDate(century + year < pivot ? century + 100 + year : century + year, date.month(),
+                 date.day());
 }
 
 } // namespace
 
 std::optional<QDateTime> readRegionalDateTime(const QString &text, const QLocale &locale)
 {
-    const DateOrder order = dateOrderOf(locale);
-    const QString sep = QRegularExpression::escape(QString(order.separator));
-    const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,4})%1(\\d{1,2})%1(\\d{1,4})(?:\\s+"
-                                                    "(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$")
-                                         .arg(sep));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-
-    int day = 0;
-    int month = 0;
-    int year = 0;
-    for (int i = 0; i < 3; ++i) {
-        const QString part = match.captured(i + 1);
-        switch (order.fields.at(i).unicode()) {
-        case u'd':
-            if (part.size() > 2)
-                return std::nullopt;
-            day = part.toInt();
-            break;
-        case u'M':
-            if (part.size() > 2)
-                return std::nullopt;
-            month = part.toInt();
-            break;
-        default:
-            if (part.size() != 2 && part.size() != 4)
-                return std::nullopt;
-            year = fullYear(part.toInt(), int(part.size()));
+    const QString value = text.simplified();
+    for (const QString &time : timeFormats(locale)) {
+        for (const QString &date : dateFormats(locale)) {
+            const QString format = time.isEmpty() ? date : date + u' ' + time;
+            const QDateTime moment = locale.toDateTime(value, format);
+            if (!moment.isValid())
+                continue;
+            if (!date.contains(QStringLiteral("yyyy")))
+                return QDateTime(withFullYear(moment.date()), moment.time());
+            return moment;
         }
     }
-    const QDate date(year, month, day);
-    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(),
-                     match.captured(6).toInt());
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    return QDateTime(date, time);
+    return std::nullopt;
 }
 
 } // namespace weighbridge

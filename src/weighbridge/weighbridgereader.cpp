@@ -82,21 +82,39 @@ QStringList fragmentsFor(const QString &element, const QString &value, const QLo
 std::optional<QString> readTicketFile(const QString &path, QStringList &fragments,
                                       const QLocale &locale)
 {
-    QXmlStreamReader reader(vk::readFileBytes(path));
+    const QByteArray content = vk::readFileBytes(path);
+    QXmlStreamReader reader(content);
+    // names are matched as written, prefix included, and an undeclared prefix is no error
+    reader.setNamespaceProcessing(false);
+    const auto unknownEntity = [&](const QString &name) {
+        return vk::Error(QStringLiteral("%1: unknown entity &%2; (line %3)")
+                             .arg(path, name)
+                             .arg(reader.lineNumber()));
+    };
     std::optional<QString> number;
-    QStringList texts; // the text gathered directly inside each open element
+    QStringList texts; // the whole text content of each open element
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: texts.append(QString()); break;
         case QXmlStreamReader::Characters:
-            if (!texts.isEmpty())
-                texts.last() += reader.text();
+            for (QString &text : texts)
+                text += reader.text();
+            break;
+        case QXmlStreamReader::EntityReference: throw unknownEntity(reader.name().toString());
+        case QXmlStreamReader::DTD:
+            // an entity kept in another file is left out of the text without a word: refuse
+            for (const QXmlStreamEntityDeclaration &entity : reader.entityDeclarations()) {
+                const QString name = entity.name().toString();
+                if (!entity.systemId().isEmpty() && content.contains('&' + name.toUtf8() + ';'))
+                    throw unknownEntity(name);
+            }
             break;
         case QXmlStreamReader::EndElement: {
             const QString value = texts.takeLast();
-            if (reader.name() == ticketNumberElement)
+            const QString name = reader.qualifiedName().toString();
+            if (name == ticketNumberElement)
                 number = value; // the last one counts, as the last assignment does
-            fragments << fragmentsFor(reader.name().toString(), value, locale);
+            fragments << fragmentsFor(name, value, locale);
             break;
         }
         default: break;

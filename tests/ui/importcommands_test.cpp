@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -126,7 +127,7 @@ TEST(UnattendedStart, serverMissingAtStartIsFoundByALaterCheck)
 
 TEST_F(ImportCommandsTest, nastaveniChoosesTheFileAndCancelKeepsIt)
 {
-    const QString other = site.workingDir() + QStringLiteral("/druhy.xml");
+    QString other = site.workingDir() + QStringLiteral("/druhy.xml");
     QFile::copy(ticket(), other);
     whenModalOpens([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
@@ -141,6 +142,19 @@ TEST_F(ImportCommandsTest, nastaveniChoosesTheFileAndCancelKeepsIt)
     whenModalOpens([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
     window->menus().nastaveni->trigger();
     EXPECT_EQ(window->session().state().importFilePath, other);
+
+    // a file the weighbridge has yet to write (first set-up, or while it replaces the file)
+    const QString future = site.workingDir() + QStringLiteral("/nova_vaha.xml");
+    whenModalOpens([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        dialog->setDirectory(site.workingDir());
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+            ->setText(QStringLiteral("nova_vaha.xml")); // typed by the user
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    window->menus().nastaveni->trigger();
+    EXPECT_EQ(window->session().state().importFilePath, future);
+    other = future;
 
     window->close();
     EXPECT_EQ(app::StoredValues::load(window->session().paths().programIni()).openDialogFileName,

@@ -1,9 +1,11 @@
+#include "app/regionalformat.h"
 #include "db/error.h"
 #include "support/printers.h"
 #include "weighbridge/regionaldatetime.h"
 #include "weighbridge/weighbridgereader.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -66,6 +68,13 @@ TEST(WeighbridgeReader, elementsGiveTheirAssignmentLines)
           QStringLiteral(",POSTA = '%1'").arg(QString(40, u'Ž'))}},
         {QStringLiteral("<a><kfz>3J2</kfz><kfz>1T1</kfz></a>"),
          {QStringLiteral(",SPZ = '3J2'"), QStringLiteral(",SPZ = '1T1'")}},
+        // a name is matched with its prefix: an undeclared one is read, a prefixed kfz is not kfz
+        {QStringLiteral("<a><w:kfz>3J2</w:kfz><kfz>1T1</kfz></a>"),
+         {QStringLiteral(",SPZ = '1T1'")}},
+        {QStringLiteral("<a xmlns:w=\"urn:w\"><w:kfz>3J2</w:kfz></a>"), {}},
+        // the value is the whole text content, inner elements included
+        {QStringLiteral("<a><kunde_zeile1>AB<b>X</b>CD</kunde_zeile1></a>"),
+         {QStringLiteral(",NAZEVPODNI = 'ABXCD'")}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(read(files, c.xml), c.fragments) << c.xml.toStdString();
@@ -96,6 +105,16 @@ TEST(WeighbridgeReader, unreadableFilesAndDatesEndTheReading)
     EXPECT_THROW(weighbridge::readTicketFile(QStringLiteral("/nonexistent/wgschein_data.xml"),
                                              fragments, czech),
                  vk::Error);
+
+    const QString entity = files.write(
+        QStringLiteral("<!DOCTYPE a [<!ENTITY ext SYSTEM \"ext.txt\">]><a><kfz>1&ext;2</kfz></a>"));
+    try {
+        weighbridge::readTicketFile(entity, fragments, czech);
+        FAIL();
+    } catch (const vk::Error &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("&ext;")))
+            << error.message().toStdString();
+    }
 
     const QString badDate =
         files.write(QStringLiteral("<a><brutto_zeit>31.2.2015 7:00</brutto_zeit></a>"));
@@ -130,4 +149,22 @@ TEST(RegionalDateTime, followsTheLocalesOrderAndSeparator)
           QStringLiteral("1.2.2015 25:00"), QStringLiteral("1.2.123"), QStringLiteral("abc")})
         EXPECT_FALSE(weighbridge::readRegionalDateTime(bad, czech).has_value())
             << bad.toStdString();
+}
+
+// A moment written with a workstation's own formats reads back as the same moment there.
+TEST(RegionalDateTime, readsWhatEachWorkstationWrites)
+{
+    const QDateTime moment(QDate(2026, 12, 11), QTime(19, 42, 10));
+    for (const char *name : {"cs_CZ", "sk_SK", "hu_HU", "de_DE", "en_US", "en_GB"}) {
+        const QLocale locale{QString::fromLatin1(name)};
+        QString longTime = locale.timeFormat(QLocale::LongFormat);
+        longTime.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
+        const QString withSeconds =
+            locale.toString(moment, regional::shortDateFormat(locale) + u' ' + longTime.trimmed());
+        EXPECT_EQ(weighbridge::readRegionalDateTime(withSeconds, locale), moment)
+            << name << ": " << withSeconds.toStdString();
+        const QString shortForm = locale.toString(moment, QLocale::ShortFormat); // 2-digit year
+        EXPECT_EQ(weighbridge::readRegionalDateTime(shortForm, locale), moment.addSecs(-10))
+            << name << ": " << shortForm.toStdString();
+    }
 }
