@@ -37,21 +37,21 @@ bool heldByAnotherProcess(const QString &path)
 
 } // namespace
 
-bool isFileFree(const QString &path)
+FileUse fileUse(const QString &path)
 {
     const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return FileUse::Held;
     const bool leased = fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
     const int reason = errno;
     if (leased)
         fcntl(fd, F_SETLEASE, F_UNLCK);
     close(fd);
     if (leased)
-        return true;
-    if (reason == EAGAIN || reason == EBUSY)
-        return false; // somebody has it open
-    return !heldByAnotherProcess(path);
+        return FileUse::Free;
+    if (reason == EAGAIN || reason == EBUSY || heldByAnotherProcess(path))
+        return FileUse::Held;
+    return FileUse::Unknown;
 }
 
 } // namespace weighbridge

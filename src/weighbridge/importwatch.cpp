@@ -88,18 +88,35 @@ void ImportWatch::tick()
                      sql::dateTimeText(QDateTime::currentDateTime()));
         ini.setValue(section, QStringLiteral("Soubor"), stamp);
         ini.save();
-        if (stamp != lastImported) {
-            if (isFileFree(path))
-                importAndRemember(path, stamp);
-            else
-                m_soon.start(); // the weighbridge is writing it now
-        }
+        if (stamp != lastImported && mayTakeOver(path, stamp))
+            importAndRemember(path, stamp);
     } catch (const vk::Error &error) {
         m_hooks.reportFailure(error.message());
     }
     if (running)
         m_timer.start();
     m_checking = false;
+}
+
+bool ImportWatch::mayTakeOver(const QString &path, const QString &stamp)
+{
+    switch (m_hooks.fileUse(path)) {
+    case FileUse::Free: return true;
+    case FileUse::Held: m_soon.start(); return false; // the weighbridge is writing it now
+    case FileUse::Unknown: break;
+    }
+    return hasSettled(path, stamp);
+}
+
+bool ImportWatch::hasSettled(const QString &path, const QString &stamp)
+{
+    const qint64 size = QFileInfo(path).size();
+    const QDateTime now = QDateTime::currentDateTime();
+    if (path != m_lastSeen.path || stamp != m_lastSeen.stamp || size != m_lastSeen.size) {
+        m_lastSeen = {path, stamp, size, now};
+        return false;
+    }
+    return m_lastSeen.since.msecsTo(now) >= m_timer.interval();
 }
 
 void ImportWatch::importAndRemember(const QString &path, const QString &stamp)

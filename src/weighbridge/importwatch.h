@@ -1,5 +1,8 @@
 #pragma once
 
+#include "exclusiveopen.h"
+
+#include <QDateTime>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
@@ -14,8 +17,11 @@ enum class ImportOutcome;
 // that of the file last taken over, and no other program holds it open, the ticket is imported.
 // It looks every five seconds and also as soon as the file system reports the file written, and
 // again shortly while a changed file is still held, so two lorries weighed seconds apart are both
-// taken over. Section "XML" of the program's settings file keeps "Datum" (the last file taken
-// over), "Soubor" (the file's stamp at the last check) and "Test" (the moment of that check).
+// taken over. Where it cannot be told whether the file is still held (a shared folder, which
+// grants no lease), the file is taken over once its size and stamp have stayed the same for one
+// whole period of the timer. Section "XML" of the program's settings file keeps "Datum" (the last
+// file taken over), "Soubor" (the file's stamp at the last check) and "Test" (the moment of that
+// check).
 //
 // An import that fails for want of the server (no connection, a lost one, a lock) leaves "Datum"
 // alone, so the file is tried again. A file that cannot be taken over at all (refused by the
@@ -30,6 +36,7 @@ public:
         std::function<QString()> filePath;        // the weighbridge file
         std::function<ImportOutcome()> runImport; // the automatic import; may throw
         std::function<void(const QString &)> reportFailure;
+        std::function<FileUse(const QString &)> fileUse = weighbridge::fileUse;
     };
     static constexpr int checkMilliseconds = 5000;
 
@@ -43,6 +50,8 @@ public:
 
 private:
     void followFile(const QString &path);
+    bool mayTakeOver(const QString &path, const QString &stamp);
+    bool hasSettled(const QString &path, const QString &stamp);
     void importAndRemember(const QString &path, const QString &stamp);
     void remember(const QString &stamp);
     QString setAside(const QString &path, const QString &error) const;
@@ -53,6 +62,12 @@ private:
     QTimer m_timer;
     QTimer m_soon; // a look again while a file just written is still held
     QFileSystemWatcher m_files;
+    struct Sighting {
+        QString path;
+        QString stamp;
+        qint64 size = -1;
+        QDateTime since;
+    } m_lastSeen; // for a file whose holder cannot be seen
     bool m_watching = false;
     bool m_checking = false;
 };

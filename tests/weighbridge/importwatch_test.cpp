@@ -29,11 +29,13 @@ protected:
     };
     QStringList failures;
     QString rejected = dir.filePath(QStringLiteral("neprijate"));
+    std::function<weighbridge::FileUse(const QString &)> use = weighbridge::fileUse;
     weighbridge::ImportWatch watch{ini,
                                    rejected,
                                    {[this] { return minimised; }, [this] { return ticket; },
                                     [this] { return importer(); },
-                                    [this](const QString &failure) { failures << failure; }}};
+                                    [this](const QString &failure) { failures << failure; },
+                                    [this](const QString &path) { return use(path); }}};
     QTimer &timer = watch.timer();
 
     void SetUp() override
@@ -100,7 +102,7 @@ TEST_F(ImportWatchTest, fileHeldOpenByAnotherProgramWaitsForALaterTick)
         QStringLiteral("sh"),
         {QStringLiteral("-c"), QStringLiteral("exec 3<\"$0\"; echo held; exec sleep 30"), ticket});
     ASSERT_TRUE(holder.waitForReadyRead(5000));
-    EXPECT_FALSE(weighbridge::isFileFree(ticket));
+    EXPECT_EQ(weighbridge::fileUse(ticket), weighbridge::FileUse::Held);
     watch.tick();
     EXPECT_EQ(imports, 0);
     EXPECT_EQ(xml(QStringLiteral("Soubor")), QStringLiteral("2026-12-11 08:00:00"));
@@ -108,7 +110,7 @@ TEST_F(ImportWatchTest, fileHeldOpenByAnotherProgramWaitsForALaterTick)
 
     holder.kill();
     holder.waitForFinished();
-    EXPECT_TRUE(weighbridge::isFileFree(ticket));
+    EXPECT_EQ(weighbridge::fileUse(ticket), weighbridge::FileUse::Free);
     watch.tick();
     EXPECT_EQ(imports, 1);
 }
@@ -182,4 +184,24 @@ TEST_F(ImportWatchTest, fileWrittenIsTakenOverWithoutWaitingForTheTimer)
         EXPECT_TRUE(QTest::qWaitFor([&] { return imports == expected; }, 2000)) << second;
     }
     EXPECT_EQ(xml(QStringLiteral("Datum")), QStringLiteral("2026-12-11 08:00:20"));
+}
+
+// A shared folder grants no lease, and a program writing there from another computer does not
+// show among this one's processes: the file is taken over once it has stayed the same for one
+// whole period of the check.
+TEST_F(ImportWatchTest, fileWhoseHolderCannotBeSeenIsTakenOverOnceItStaysTheSame)
+{
+    use = [](const QString &) { return weighbridge::FileUse::Unknown; };
+    timer.setInterval(1000);
+    watch.tick();
+    EXPECT_EQ(imports, 0);
+    writeTicket(QDateTime(QDate(2026, 12, 11), QTime(8, 0, 4))); // still being written
+    watch.tick();
+    EXPECT_EQ(imports, 0);
+    QTest::qWait(100);
+    watch.tick();
+    EXPECT_EQ(imports, 0); // the same, but not for a whole period yet
+    QTest::qWait(1000);
+    watch.tick();
+    EXPECT_EQ(imports, 1);
 }
