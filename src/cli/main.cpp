@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/storedvalues.h"
 #include "db/dberror.h"
+#include "pricing/priceassignment.h"
 #include "weighbridge/importwatch.h"
 #include "weighbridge/ticketimport.h"
 
@@ -28,7 +29,8 @@ QTextStream &err()
 
 int usage()
 {
-    err() << "usage: vovuvakor-cli --version | check-connection | import [FILE] | watch [FILE]\n";
+    err() << "usage: vovuvakor-cli --version | check-connection | import [FILE] | watch [FILE]"
+             " | settle --id N [--id M …] [--archive]\n";
     return 2;
 }
 
@@ -133,6 +135,32 @@ int watch(const QStringList &arguments)
     return QCoreApplication::exec();
 }
 
+// The price assignment of "Dosadit Kč" for the tickets given, in the order given.
+int settle(const QStringList &arguments)
+{
+    QList<tickets::TicketId> ids;
+    bool archive = false;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QStringLiteral("--archive")) {
+            archive = true;
+            continue;
+        }
+        bool ok = false;
+        const tickets::TicketId id =
+            arguments[i] == QStringLiteral("--id") ? arguments.value(++i).toLongLong(&ok) : 0;
+        if (!ok)
+            return usage();
+        ids << id;
+    }
+    if (ids.isEmpty())
+        return usage();
+    CliSession cli;
+    cli.connectAsProgram();
+    pricing::settleTickets(cli.session().connection(), ids, archive);
+    out() << "settled " << ids.size() << (ids.size() == 1 ? " ticket\n" : " tickets\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -154,6 +182,8 @@ int main(int argc, char *argv[])
             return importOnce(arguments);
         if (command == QStringLiteral("watch"))
             return watch(arguments);
+        if (command == QStringLiteral("settle"))
+            return settle(arguments);
         return usage();
     } catch (const vk::Error &error) {
         err() << error.message() << '\n';

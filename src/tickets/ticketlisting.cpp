@@ -240,6 +240,11 @@ void TicketListing::walkSelected(const std::function<void(const TicketRow &)> &s
             throw;
         }
     }
+    finishWalk();
+}
+
+void TicketListing::finishWalk()
+{
     if (rowCount() > 0)
         setCurrentRow(rowCount() - 1);
     refresh();

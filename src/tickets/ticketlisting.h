@@ -71,6 +71,9 @@ public:
     // of the list is current and the list is refreshed. A failure leaves the failing row current
     // and the list as it was read.
     void walkSelected(const std::function<void(const TicketRow &)> &settle);
+    // The end of a walk, for an operation that sends one script for all the selected tickets:
+    // the last row current, then the list refreshed.
+    void finishWalk();
 
     // Deletes the tickets from the table the list shows and takes their rows out of the list.
     void deleteTickets(const QList<TicketId> &ids);

@@ -7,6 +7,7 @@
 #include "importcommands.h"
 #include "listcommands.h"
 #include "searchdialog.h"
+#include "settlementcommands.h"
 #include "ticketgrid.h"
 
 #include <QButtonGroup>
@@ -67,9 +68,9 @@ MainWindow::MainWindow(app::AppPaths paths, QStringList arguments, QWidget *pare
     m_listCommands = new ListCommands(m_session, m_grid, m_listCaption, this);
     m_filter = new FilterCommands(m_session, m_grid, this);
     m_imports = new ImportCommands(m_session, this);
+    m_settlement = new SettlementCommands(m_session, m_bottom, m_menus, this);
     connectActions();
     connectListInputs();
-    connectMultiSelect();
     updateStatusLine();
 }
 
@@ -144,27 +145,6 @@ void MainWindow::connectListInputs()
     connect(m_bottom->rok, &QComboBox::activated, this, yearChosen);
     connect(m_bottom->rok, &QComboBox::currentIndexChanged, this, yearChosen);
     connect(m_bottom->rok->lineEdit(), &QLineEdit::editingFinished, this, yearChosen);
-}
-
-// The settlement switches share the list's multi-row selection: any of them switches it on;
-// switching one off switches it off, and with it every switch.
-void MainWindow::connectMultiSelect()
-{
-    const auto setMultiSelect = [this](bool on) { m_listing.setMultiSelect(on); };
-    for (QCheckBox *box : {m_bottom->dosaditKc, m_bottom->uhradaFaktur, m_bottom->doplnitBurzu})
-        connect(box, &QCheckBox::toggled, this, setMultiSelect);
-    connect(m_menus.zmenaSkladu, &QAction::toggled, this, setMultiSelect);
-    connect(&m_listing, &tickets::TicketListing::multiSelectChanged, this, [this](bool on) {
-        if (on)
-            return;
-        for (QCheckBox *box :
-             {m_bottom->dosaditKc, m_bottom->uhradaFaktur, m_bottom->doplnitBurzu}) {
-            const QSignalBlocker block(box);
-            box->setChecked(false);
-        }
-        const QSignalBlocker block(m_menus.zmenaSkladu);
-        m_menus.zmenaSkladu->setChecked(false);
-    });
 }
 
 void MainWindow::rebuildList()

@@ -18,6 +18,7 @@ namespace ui {
 class FilterCommands;
 class ImportCommands;
 class ListCommands;
+class SettlementCommands;
 class TicketGrid;
 
 // "TForm1": the program's main window. It owns the session (connection, shared state, paths,
@@ -61,7 +62,6 @@ private:
     void buildListPanel();
     void connectActions();
     void connectListInputs();
-    void connectMultiSelect();
     void rebuildList();
     void updateStatusLine();
     void openSearch();
@@ -82,6 +82,7 @@ private:
     ListCommands *m_listCommands = nullptr;
     FilterCommands *m_filter = nullptr;
     ImportCommands *m_imports = nullptr;
+    SettlementCommands *m_settlement = nullptr;
     QTimer m_resizeSettle;
     bool m_savesStoredValues = true;
 };

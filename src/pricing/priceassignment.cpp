@@ -1,0 +1,116 @@
+#include "priceassignment.h"
+
+#include "db/connection.h"
+#include "db/error.h"
+#include "db/scriptrunner.h"
+#include "pricestatements.h"
+#include "tickets/listquery.h"
+#include "tickets/ticketlisting.h"
+
+namespace pricing {
+
+namespace {
+
+// A look-up's first row; a number reads 0 when there is no row or the value is empty.
+class LookUp {
+public:
+    LookUp(db::Connection &connection, const QStringList &lines)
+        : m_rows(connection.query(lines.join(u'\n')))
+    {
+    }
+
+    bool found() const { return m_rows.rowCount() > 0; }
+    QString text(const QString &column) const
+    {
+        return found() ? m_rows.text(0, field(column)) : QString();
+    }
+    double number(const QString &column) const
+    {
+        return found() ? m_rows.toDouble(0, field(column)) : 0;
+    }
+
+private:
+    int field(const QString &column) const
+    {
+        const int index = m_rows.columnIndex(column);
+        if (index < 0)
+            throw vk::Error(QStringLiteral("The price look-up has no column %1").arg(column));
+        return index;
+    }
+
+    db::ResultSet m_rows;
+};
+
+void append(db::Script &script, const QStringList &lines)
+{
+    for (const QString &line : lines)
+        script.addLine(line);
+}
+
+} // namespace
+
+db::Script settlementScript(db::Connection &connection, const tickets::TicketRow &ticket,
+                            const QString &table)
+{
+    const QString id = QString::number(ticket.id());
+    const QString commodity = ticket.text(QStringLiteral("KOMODITA"));
+    Quality quality;
+    quality.moisture = ticket.number(QStringLiteral("VLHKOST"));
+    quality.impurities = ticket.number(QStringLiteral("NECISTOTY"));
+    quality.nitrogen = ticket.number(QStringLiteral("OBSAH_N"));
+    quality.hectolitre = ticket.number(QStringLiteral("OBJEM_HMOT"));
+    quality.sieve = ticket.number(QStringLiteral("PODIL_SITO"));
+    const bool moistureEmpty = ticket.isNull(QStringLiteral("VLHKOST"));
+
+    db::Script script;
+    script.addLine(QStringLiteral("BEGIN;"));
+    {
+        const LookUp partner(connection, partnerLookup(ticket.text(QStringLiteral("KODPAR"))));
+        if (partner.found()) {
+            append(script, partnerUpdate(table, id, partner.text(QStringLiteral("ico")),
+                                         partner.text(QStringLiteral("kod_platce"))));
+        }
+    }
+    const LookUp drying(connection,
+                        servicePriceLookup(QStringLiteral("S"), commodity, quality.moisture));
+    append(script,
+           serviceUpdate(table, QStringLiteral("SUSENI"), drying.number(QStringLiteral("pc")), id));
+    const LookUp cleaning(connection,
+                          servicePriceLookup(QStringLiteral("Č"), commodity, quality.impurities));
+    append(script, serviceUpdate(table, QStringLiteral("CISTENI"),
+                                 cleaning.number(QStringLiteral("pc")), id));
+    const LookUp base(connection, basePriceLookup(commodity));
+    script.addLine(baseMoistureLine(base.number(QStringLiteral("zakl_vlhkost"))));
+    const LookUp price(connection, purchasePriceLookup(commodity, quality));
+    append(script, priceUpdate(table, price.number(QStringLiteral("pc")),
+                               price.number(QStringLiteral("kurz")), id));
+    if (commodity == QStringLiteral("62"))
+        append(script, moistureCorrection(table, id, moistureEmpty));
+    append(script,
+           deductionUpdate(table, id, moistureEmpty, ticket.isNull(QStringLiteral("NECISTOTY"))));
+    script.addLine(QStringLiteral("commit;"));
+    return script;
+}
+
+void assignPrices(tickets::TicketListing &listing, db::Connection &connection)
+{
+    const QString table = listing.table();
+    listing.walkSelected([&](const tickets::TicketRow &ticket) {
+        db::runScript(connection, settlementScript(connection, ticket, table));
+    });
+}
+
+void settleTickets(db::Connection &connection, const QList<tickets::TicketId> &ids, bool archive)
+{
+    const QString table = tickets::ticketTable(archive);
+    for (const tickets::TicketId id : ids) {
+        const db::ResultSet rows =
+            connection.query(QStringLiteral("select * from ") + table +
+                             QStringLiteral(" where id=") + QString::number(id));
+        if (rows.rowCount() == 0)
+            throw vk::Error(QStringLiteral("%1 nemá vážní list s id %2").arg(table).arg(id));
+        db::runScript(connection, settlementScript(connection, tickets::TicketRow(rows, 0), table));
+    }
+}
+
+} // namespace pricing

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "db/script.h"
+#include "tickets/ticketrow.h"
+
+#include <QList>
+
+namespace db {
+class Connection;
+}
+
+namespace tickets {
+class TicketListing;
+}
+
+// "Dosadit Kč": each selected ticket gets its own script of updates from the address book and
+// both price lists. The program only looks values up and writes them as literals; the server
+// computes every column from them.
+namespace pricing {
+
+// One ticket's script, its look-ups run on the connection while it is built, so all of them
+// see the ticket as it was. table: vazlab, or vazlab_arch in the archive view.
+db::Script settlementScript(db::Connection &connection, const tickets::TicketRow &ticket,
+                            const QString &table);
+
+// Settles the list's selected tickets in list order, each by its own transaction; the list
+// then stands on its last row, refreshed. A failure leaves the tickets settled before settled
+// and rolls back the failing ticket's script.
+void assignPrices(tickets::TicketListing &listing, db::Connection &connection);
+
+// The same for tickets given by id (the command line), in the order given.
+void settleTickets(db::Connection &connection, const QList<tickets::TicketId> &ids, bool archive);
+
+} // namespace pricing

@@ -1,0 +1,93 @@
+#include "settlementcommands.h"
+
+#include "app/session.h"
+#include "bottompanel.h"
+#include "errorguard.h"
+#include "mainmenus.h"
+#include "pricing/priceassignment.h"
+#include "pricing/reassignment.h"
+#include "tickets/ticketlisting.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ui {
+
+SettlementCommands::SettlementCommands(app::Session &session, BottomPanel *panel,
+                                       const MainMenus &menus, QObject *parent)
+    : QObject(parent)
+    , m_session(session)
+    , m_panel(panel)
+    , m_menus(menus)
+{
+    // The switches share the list's multi-row selection: any of them turns it on; turning one
+    // off turns it off, and with it every switch.
+    tickets::TicketListing &listing = session.listing();
+    const auto switched = [this, &listing](bool on) {
+        listing.setMultiSelect(on);
+        followSwitches();
+    };
+    for (QCheckBox *box : {panel->dosaditKc, panel->uhradaFaktur, panel->doplnitBurzu})
+        connect(box, &QCheckBox::toggled, this, switched);
+    connect(menus.zmenaSkladu, &QAction::toggled, this, switched);
+    connect(&listing, &tickets::TicketListing::multiSelectChanged, this, [this](bool on) {
+        if (!on)
+            turnSwitchesOff();
+    });
+    connect(panel->dosadit, &QPushButton::clicked, this, guarded([this] { assignPrices(); }));
+    connect(panel->zapsatFakturu, &QPushButton::clicked, this, guarded([this] { writeInvoice(); }));
+    connect(panel->zmenitSklad, &QPushButton::clicked, this,
+            guarded([this] { changeWarehouse(); }));
+}
+
+void SettlementCommands::turnSwitchesOff()
+{
+    for (QCheckBox *box : {m_panel->dosaditKc, m_panel->uhradaFaktur, m_panel->doplnitBurzu}) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(false);
+    }
+    const QSignalBlocker quiet(m_menus.zmenaSkladu);
+    m_menus.zmenaSkladu->setChecked(false);
+    followSwitches();
+}
+
+void SettlementCommands::followSwitches()
+{
+    m_panel->dosadit->setEnabled(m_panel->dosaditKc->isChecked());
+
+    const bool invoice = m_panel->uhradaFaktur->isChecked();
+    if (!invoice)
+        m_panel->cisloFaktury->clear();
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             m_panel->zapsatFakturu, m_panel->cisloFaktury, m_panel->datumFaktury})
+        control->setEnabled(invoice);
+
+    const bool warehouse = m_menus.zmenaSkladu->isChecked();
+    if (!warehouse)
+        m_panel->sklad->clear();
+    for (QWidget *control : std::initializer_list<QWidget *>{m_panel->skladLabel, m_panel->sklad,
+                                                             m_panel->zmenitSklad})
+        control->setVisible(warehouse);
+}
+
+void SettlementCommands::assignPrices()
+{
+    pricing::assignPrices(m_session.listing(), m_session.connection());
+}
+
+void SettlementCommands::writeInvoice()
+{
+    pricing::writeInvoice(m_session.listing(), m_session.connection(),
+                          m_panel->cisloFaktury->text(), m_panel->datumFaktury->date());
+}
+
+void SettlementCommands::changeWarehouse()
+{
+    pricing::changeWarehouse(m_session.listing(), m_session.connection(), m_panel->sklad->text());
+}
+
+} // namespace ui

@@ -1,0 +1,82 @@
+#include "db/error.h"
+#include "pricing/reassignment.h"
+#include "support/testdatabase.h"
+#include "tickets/ticketlisting.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(Reassignment, scriptsNameEverySelectedTicketInListOrder)
+{
+    EXPECT_EQ(pricing::invoiceScript(QStringLiteral("vazlab_arch"), {7, 3},
+                                     QStringLiteral("FV 2026/1'A"), QDate(2026, 12, 11))
+                  .text(),
+              QByteArray("BEGIN;\n"
+                         "UPDATE vazlab_arch\n SET CISLOFAKT='FV 2026/1''A'\n"
+                         " ,DATUMFAKT='2026-12-11'\n ,DATCASVST=NOW()\n WHERE id = 7\n;\n"
+                         "UPDATE vazlab_arch\n SET CISLOFAKT='FV 2026/1''A'\n"
+                         " ,DATUMFAKT='2026-12-11'\n ,DATCASVST=NOW()\n WHERE id = 3\n;\n"
+                         "commit;\n"));
+    EXPECT_EQ(pricing::warehouseScript(QStringLiteral("vazlab"), {}, QStringLiteral("12")).text(),
+              QByteArray("BEGIN;\ncommit;\n"));
+    EXPECT_EQ(pricing::warehouseScript(QStringLiteral("vazlab"), {5}, QString()).text(),
+              QByteArray("BEGIN;\nUPDATE vazlab\n SET SKLAD=''\n ,DATCASVST=NOW()\n"
+                         " WHERE id = 5\n;\ncommit;\n"));
+}
+
+class ReassignmentTest : public ::testing::Test {
+protected:
+    TestDatabase database;
+    QTemporaryDir working;
+    db::Connection connection;
+    tickets::TicketListing listing{connection, working.filePath(QStringLiteral("a.txt"))};
+
+    void SetUp() override
+    {
+        connection.setSettings(database.settings());
+        database.connection().exec(QStringLiteral(
+            "insert into vazlab (CISLODOKLA, DATUM, TYPDOKLADU, SKLAD) values "
+            "(1, curdate(), '01', '12'), (2, curdate(), '01', '12'), (3, curdate(), '01', '12')"));
+        listing.setTypeIndex(2);
+        listing.setOrderClause(QStringLiteral("order by cislodokla"));
+        listing.rebuild();
+        listing.setMultiSelect(true);
+        for (int row : {0, 2}) {
+            listing.selection().select(listing.model().index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+    QString tickets(const QString &columns)
+    {
+        return database.scalar(QStringLiteral("select group_concat(concat_ws('|', %1) order by "
+                                              "cislodokla separator ' ') from vazlab")
+                                   .arg(columns));
+    }
+};
+
+TEST_F(ReassignmentTest, invoiceAndWarehouseGoIntoTheSelectedTicketsOnly)
+{
+    pricing::writeInvoice(listing, connection, QStringLiteral("FV 1'A"), QDate(2026, 12, 11));
+    EXPECT_EQ(tickets(QStringLiteral("ifnull(CISLOFAKT, '-'), ifnull(DATUMFAKT, '-')")),
+              QStringLiteral("FV 1'A|2026-12-11 -|- FV 1'A|2026-12-11"));
+    EXPECT_EQ(listing.currentRow(), 2);
+
+    listing.setMultiSelect(false);
+    listing.setMultiSelect(true);
+    listing.selection().select(listing.model().index(1, 0),
+                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    pricing::changeWarehouse(listing, connection, QStringLiteral("21"));
+    EXPECT_EQ(tickets(QStringLiteral("SKLAD")), QStringLiteral("12 21 12"));
+    EXPECT_EQ(
+        database.scalar(QStringLiteral("select count(*) from vazlab where DATCASVST is null")),
+        QStringLiteral("0"));
+}
+
+TEST_F(ReassignmentTest, anInvalidInvoiceDateIsRefusedBeforeAnythingIsWritten)
+{
+    EXPECT_THROW(pricing::writeInvoice(listing, connection, QStringLiteral("FV 1"), QDate()),
+                 vk::Error);
+    EXPECT_EQ(
+        database.scalar(QStringLiteral("select count(*) from vazlab where CISLOFAKT is not null")),
+        QStringLiteral("0"));
+}
