@@ -147,9 +147,11 @@ TEST_F(ImportCommandsTest, nastaveniChoosesTheFileAndCancelKeepsIt)
     const QString future = site.workingDir() + QStringLiteral("/nova_vaha.xml");
     whenModalOpens([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
-        dialog->setDirectory(site.workingDir());
-        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
-            ->setText(QStringLiteral("nova_vaha.xml")); // typed by the user
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        // the dialog shows the file chosen before once it has read the folder
+        EXPECT_TRUE(QTest::qWaitFor([&] { return name->text() == QStringLiteral("druhy.xml"); },
+                                    5000));
+        name->setText(QStringLiteral("nova_vaha.xml")); // typed by the user
         QMetaObject::invokeMethod(dialog, "accept");
     });
     window->menus().nastaveni->trigger();
