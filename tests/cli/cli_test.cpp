@@ -117,3 +117,35 @@ TEST(Cli, watchStartedBeforeTheServerKeepsRunningAndImportsLater)
     watch.kill();
     watch.waitForFinished();
 }
+
+TEST(Cli, settleRunsThePriceAssignmentForTheTicketsGiven)
+{
+    TestDatabase database;
+    TestSite site;
+    site.writeLogonFor(database);
+    database.connection().exec(QStringLiteral(
+        "insert into vazlabcenik (KOMODITA, N_OD, N_DO, OBJEM_OD, OBJEM_DO, SITO_OD, SITO_DO, "
+        "NECIST_OD, NECIST_DO, ZAKL_VLHKOST, PC, KURZ) values "
+        "('61', 0, 9.99, 0, 99, 0, 100, 0, 2, 14, 5000, 1)"));
+    database.connection().exec(QStringLiteral(
+        "insert into vazlab (id, CISLODOKLA, DATUM, KOMODITA, NETTO, VLHKOST, NECISTOTY) values "
+        "(41, 1, curdate(), '61', 20000, 15, 1), (42, 2, curdate(), '61', 10000, 14, 0)"));
+    const Outcome settled =
+        runCli({QStringLiteral("settle"), QStringLiteral("--id"), QStringLiteral("42"),
+                QStringLiteral("--id"), QStringLiteral("41")},
+               site.workingDir());
+    EXPECT_EQ(settled.exitCode, 0) << settled.errors.toStdString();
+    EXPECT_EQ(
+        database.scalar(QStringLiteral(
+            "select group_concat(concat_ws('|', NC, VYKUP, NCCELKEM) order by id) from vazlab")),
+        QStringLiteral("5000.00|19600.00|98000.00,5000.00|10000.00|50000.00"));
+
+    const Outcome missing =
+        runCli({QStringLiteral("settle"), QStringLiteral("--id"), QStringLiteral("99")},
+               site.workingDir());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.errors.contains(QStringLiteral("99")));
+    EXPECT_EQ(
+        runCli({QStringLiteral("settle"), QStringLiteral("--id"), QStringLiteral("x")}).exitCode,
+        2);
+}

@@ -149,8 +149,8 @@ TEST_F(ImportCommandsTest, nastaveniChoosesTheFileAndCancelKeepsIt)
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         // the dialog shows the file chosen before once it has read the folder
-        EXPECT_TRUE(QTest::qWaitFor([&] { return name->text() == QStringLiteral("druhy.xml"); },
-                                    5000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return name->text() == QStringLiteral("druhy.xml"); }, 5000));
         name->setText(QStringLiteral("nova_vaha.xml")); // typed by the user
         QMetaObject::invokeMethod(dialog, "accept");
     });

@@ -1,0 +1,75 @@
+#include "support/listfixture.h"
+#include "ui/bottompanel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class SettlementCommandsTest : public ListFixture {
+protected:
+    ui::BottomPanel *panel() const { return window->bottomPanel(); }
+    QString column(const QString &name)
+    {
+        return database.scalar(
+            QStringLiteral("select group_concat(ifnull(%1, '-') order by cislodokla) from vazlab")
+                .arg(name));
+    }
+};
+
+TEST_F(SettlementCommandsTest, invoiceControlsFollowTheirSwitchAndWriteTheSelectedTickets)
+{
+    EXPECT_FALSE(panel()->zapsatFakturu->isEnabled());
+    panel()->uhradaFaktur->setChecked(true);
+    EXPECT_TRUE(listing().multiSelect());
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             panel()->zapsatFakturu, panel()->cisloFaktury, panel()->datumFaktury})
+        EXPECT_TRUE(control->isEnabled());
+
+    QTest::keyClicks(panel()->cisloFaktury, QStringLiteral("FV 12'26"));
+    panel()->datumFaktury->setDate(QDate(2026, 12, 11));
+    selectRows({0, 2}); // 819 and 815
+    panel()->zapsatFakturu->click();
+    EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(column(QStringLiteral("CISLOFAKT")), QStringLiteral("FV 12'26,-,-,-,FV 12'26"));
+    EXPECT_EQ(column(QStringLiteral("DATUMFAKT")), QStringLiteral("2026-12-11,-,-,-,2026-12-11"));
+
+    panel()->uhradaFaktur->setChecked(false);
+    EXPECT_FALSE(listing().multiSelect());
+    EXPECT_EQ(panel()->cisloFaktury->text(), QString());
+    EXPECT_FALSE(panel()->zapsatFakturu->isEnabled());
+    EXPECT_EQ(panel()->datumFaktury->date(), QDate(2026, 12, 11)); // the date stays
+}
+
+TEST_F(SettlementCommandsTest, warehouseGroupShowsWithItsMenuItemAndAnySwitchOffEndsThemAll)
+{
+    window->menus().zmenaSkladu->setChecked(true);
+    EXPECT_TRUE(panel()->zmenitSklad->isVisible());
+    EXPECT_TRUE(panel()->sklad->isVisible());
+    panel()->dosaditKc->setChecked(true);
+    EXPECT_TRUE(panel()->dosadit->isEnabled());
+    QTest::keyClicks(panel()->sklad, QStringLiteral("2105"));
+    EXPECT_EQ(panel()->sklad->text(), QStringLiteral("210")); // three characters at most
+    selectRows({1});                                          // 817
+    panel()->zmenitSklad->click();
+    EXPECT_EQ(column(QStringLiteral("SKLAD")), QStringLiteral("12,14,210,21,14"));
+
+    panel()->dosaditKc->setChecked(false); // one switch off: all off
+    EXPECT_FALSE(window->menus().zmenaSkladu->isChecked());
+    EXPECT_FALSE(panel()->zmenitSklad->isVisible());
+    EXPECT_EQ(panel()->sklad->text(), QString());
+    EXPECT_FALSE(panel()->dosadit->isEnabled());
+    EXPECT_FALSE(listing().multiSelect());
+}
+
+TEST_F(SettlementCommandsTest, dosaditSettlesTheSelectedTickets)
+{
+    panel()->dosaditKc->setChecked(true);
+    selectRows({0});
+    panel()->dosadit->click();
+    EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(column(QStringLiteral("NC")), QStringLiteral("-,-,-,-,0.00")); // no price list: 0
+}
