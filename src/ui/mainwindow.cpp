@@ -6,6 +6,7 @@
 #include "filtercommands.h"
 #include "importcommands.h"
 #include "listcommands.h"
+#include "pricelistwindow.h"
 #include "searchdialog.h"
 #include "settlementcommands.h"
 #include "ticketgrid.h"
@@ -129,6 +130,10 @@ void MainWindow::connectActions()
     connect(m_grid, &TicketGrid::deleteRequested, this,
             guarded([this] { m_listCommands->deleteChosenTickets(); }));
     m_filter->connectMenus(m_menus);
+    connect(m_menus.cenik, &QAction::triggered, this,
+            [this] { PriceListWindow(m_session, purchasePriceList(), this).exec(); });
+    connect(m_menus.cenikSuseniCisteni, &QAction::triggered, this,
+            [this] { PriceListWindow(m_session, servicePriceList(), this).exec(); });
 }
 
 void MainWindow::connectListInputs()

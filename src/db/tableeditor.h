@@ -1,0 +1,57 @@
+#pragma once
+
+#include "resultset.h"
+
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+namespace db {
+
+class Connection;
+
+// One row of a table edited at a time, as the small list windows (price lists, carriers, the
+// delivery record) do: edit a row of the rows read, or insert a new one, then post it (an UPDATE
+// by `id`, or an INSERT) or cancel; delete a row at once. A post the server refuses keeps the
+// row in editing with its values. The caller keeps the rows and reads them again after a post.
+class TableEditor {
+public:
+    enum class State { Browsing, Editing, Inserting };
+
+    TableEditor(Connection &connection, QString table);
+
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state != State::Browsing; }
+
+    // The row into editing; with no row (an empty list), a new one.
+    void edit(const ResultSet &rows, int row);
+    void insert(const ResultSet &rows);
+    // While editing: the value given, else the row's own; a new row starts empty.
+    QString value(const QString &column) const;
+    void setValue(const QString &column, const QString &value);
+    void post();
+    void cancel();
+    void deleteRow(const ResultSet &rows, int row);
+
+    // The statements as they are sent: texts quoted, an empty value of another kind NULL, a
+    // decimal comma read as a point.
+    static QString updateStatement(const QString &table, qint64 id,
+                                   const QList<QPair<Column, QString>> &values);
+    static QString insertStatement(const QString &table,
+                                   const QList<QPair<Column, QString>> &values);
+
+private:
+    void start(const ResultSet &rows, State state);
+    const Column &column(const QString &name) const;
+
+    Connection &m_connection;
+    QString m_table;
+    State m_state = State::Browsing;
+    QList<Column> m_columns;
+    qint64 m_id = 0;
+    QMap<QString, QString> m_original; // by upper-case column name
+    QMap<QString, QString> m_changed;
+};
+
+} // namespace db

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "db/tableeditor.h"
+#include "tickets/gridcolumns.h"
+#include "tickets/tickettablemodel.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace app {
+class Session;
+}
+
+namespace ui {
+
+// What tells the two price-list windows apart.
+struct PriceListForm {
+    QString objectName;
+    QString caption;
+    QSize clientSize;
+    QString table;
+    QString query;
+    QList<tickets::GridColumn> columns;
+    QList<QPair<QString, QString>> fields; // label, column, in tab order
+    bool serviceChoice = false;            // the drop-down "Sušení" / "Čištění" (SLUZBA)
+};
+
+PriceListForm purchasePriceList(); // "Ceník", vazlabcenik
+PriceListForm servicePriceList();  // "Ceník sušení", vazlabcens
+
+// "TFcenikf" and "TFcenikS": a price list, its rows in a grid and one row at a time edited in
+// the panel below it.
+class PriceListWindow : public QDialog {
+    Q_OBJECT
+public:
+    PriceListWindow(app::Session &session, PriceListForm form, QWidget *parent = nullptr);
+
+    QTableView *grid() const { return m_grid; }
+    QWidget *editPanel() const { return m_panel; }
+    QLineEdit *field(const QString &column) const;
+    QComboBox *serviceChoice() const { return m_service; }
+    QPushButton *button(const QString &caption) const;
+    const db::ResultSet &rows() const { return m_model.rows(); }
+
+    void reload();
+    void startEditing(bool newRow);
+    void save();
+    void discard();
+    void deleteCurrent();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildEditPanel();
+    void showPanel(bool shown);
+    int currentRow() const;
+
+    app::Session &m_session;
+    PriceListForm m_form;
+    db::TableEditor m_editor;
+    tickets::TicketTableModel m_model;
+    QTableView *m_grid;
+    QWidget *m_panel;
+    QComboBox *m_service = nullptr;
+    QList<QLineEdit *> m_edits;
+};
+
+} // namespace ui

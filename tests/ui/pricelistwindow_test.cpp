@@ -1,0 +1,143 @@
+#include "app/dialogue.h"
+#include "app/session.h"
+#include "support/modalhelper.h"
+#include "support/testdatabase.h"
+#include "ui/errorguard.h"
+#include "ui/pricelistwindow.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+class PriceListWindowTest : public ::testing::Test {
+protected:
+    TestDatabase database;
+    TestSite site;
+    app::SilentDialogue dialogue;
+    app::Session session{{site.programDir(), site.workingDir()}, dialogue};
+    QStringList errors;
+
+    void SetUp() override
+    {
+        ui::setErrorReporter([this](const QString &message) { errors << message; });
+        session.connection().setSettings(database.settings());
+    }
+    void TearDown() override { ui::setErrorReporter({}); }
+
+    QString komodity(const QString &table = QStringLiteral("vazlabcenik"))
+    {
+        return database.scalar(
+            QStringLiteral("select group_concat(KOMODITA order by id) from %1").arg(table));
+    }
+    static void fill(ui::PriceListWindow &window, const QList<QPair<QString, QString>> &values)
+    {
+        for (const auto &[column, value] : values) {
+            window.field(column)->clear();
+            QTest::keyClicks(window.field(column), value);
+        }
+    }
+    static QStringList listed(const ui::PriceListWindow &window)
+    {
+        QStringList commodities;
+        const int field = window.rows().columnIndex(QStringLiteral("KOMODITA"));
+        for (int row = 0; row < window.rows().rowCount(); ++row)
+            commodities << window.rows().text(row, field);
+        return commodities;
+    }
+};
+
+TEST_F(PriceListWindowTest, purchaseListAddsEditsAndReordersAndZpetDiscards)
+{
+    ui::PriceListWindow window(session, ui::purchasePriceList());
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Ceník"));
+    EXPECT_EQ(window.size(), QSize(1085, 595));
+    EXPECT_EQ(window.grid()->model()->headerData(1, Qt::Horizontal).toString(),
+              QStringLiteral("     Název komodity"));
+    EXPECT_EQ(window.grid()->columnWidth(1), 250);
+    EXPECT_FALSE(window.editPanel()->isVisible());
+
+    window.button(QStringLiteral("Opravit"))->click(); // an empty list: a new row
+    EXPECT_TRUE(window.editPanel()->isVisible());
+    fill(window, {{QStringLiteral("KOMODITA"), QStringLiteral("65")},
+                  {QStringLiteral("PC"), QStringLiteral("195,5")},
+                  {QStringLiteral("KURZ"), QStringLiteral("24.35")}});
+    window.button(QStringLiteral("Zapsat"))->click();
+    EXPECT_FALSE(window.editPanel()->isVisible());
+    window.button(QStringLiteral("Přidat"))->click();
+    fill(window, {{QStringLiteral("KOMODITA"), QStringLiteral("61")}});
+    window.button(QStringLiteral("Zapsat"))->click();
+    EXPECT_EQ(listed(window), (QStringList{QStringLiteral("61"), QStringLiteral("65")}));
+    EXPECT_EQ(database.scalar(QStringLiteral("select concat_ws('|', PC, KURZ, ifnull(N_OD, '-')) "
+                                             "from vazlabcenik where KOMODITA='65'")),
+              QStringLiteral("195.50|24.3500|-"));
+
+    window.grid()->setCurrentIndex(window.grid()->model()->index(0, 0)); // 61
+    window.button(QStringLiteral("Opravit"))->click();
+    EXPECT_EQ(window.field(QStringLiteral("KOMODITA"))->text(), QStringLiteral("61"));
+    fill(window, {{QStringLiteral("KOMODITA"), QStringLiteral("70")}});
+    window.button(QStringLiteral("Zapsat"))->click();
+    EXPECT_EQ(listed(window), (QStringList{QStringLiteral("65"), QStringLiteral("70")}));
+
+    window.button(QStringLiteral("Opravit"))->click();
+    fill(window, {{QStringLiteral("KOMODITA"), QStringLiteral("99")}});
+    window.button(QStringLiteral("Zpět"))->click();
+    EXPECT_EQ(komodity(), QStringLiteral("65,70"));
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_F(PriceListWindowTest, enterMovesOnAndARefusedRowStaysInEditing)
+{
+    database.connection().exec(
+        QStringLiteral("create trigger refuse before insert on vazlabcenik for each row "
+                       "signal sqlstate '45000' set message_text = 'refused'"));
+    ui::PriceListWindow window(session, ui::purchasePriceList());
+    window.show();
+    window.activateWindow();
+    window.button(QStringLiteral("Přidat"))->click();
+    QTest::keyClicks(window.field(QStringLiteral("KOMODITA")), QStringLiteral("61"));
+    QTest::keyClick(window.field(QStringLiteral("KOMODITA")), Qt::Key_Return);
+    EXPECT_EQ(window.focusWidget(), window.field(QStringLiteral("NAZEV")));
+    window.button(QStringLiteral("Zapsat"))->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("refused")));
+    EXPECT_TRUE(window.editPanel()->isVisible());
+    EXPECT_EQ(window.field(QStringLiteral("KOMODITA"))->text(), QStringLiteral("61"));
+}
+
+TEST_F(PriceListWindowTest, serviceListStoresTheServiceLetterAndSmazatAsksFirst)
+{
+    ui::PriceListWindow window(session, ui::servicePriceList());
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Ceník sušení"));
+    EXPECT_EQ(window.size(), QSize(725, 655));
+    window.button(QStringLiteral("Smazat"))->click(); // nothing to delete: nothing asked
+
+    window.button(QStringLiteral("Přidat"))->click();
+    fill(window, {{QStringLiteral("KOMODITA"), QStringLiteral("61,62")}});
+    window.serviceChoice()->setCurrentText(QStringLiteral("Čištění"));
+    window.button(QStringLiteral("Zapsat"))->click();
+    EXPECT_EQ(database.scalar(QStringLiteral("select SLUZBA from vazlabcens")),
+              QStringLiteral("Č"));
+    const int service = window.rows().columnIndex(QStringLiteral("SLUZBA"));
+    EXPECT_EQ(window.rows().text(0, service), QStringLiteral("Č"));
+
+    QString asked;
+    whenModalOpens([&](QWidget *box) {
+        asked = box->windowTitle() + u'|' +
+                box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text();
+        QTest::keyClick(box, Qt::Key_Escape); // "Zpět"
+    });
+    window.button(QStringLiteral("Smazat"))->click();
+    EXPECT_EQ(asked, QStringLiteral("KavRid05|Opravdu smazat řádku?"));
+    EXPECT_EQ(database.count(QStringLiteral("vazlabcens")), 1);
+    pressInNextModal(QStringLiteral("Smazat"));
+    window.button(QStringLiteral("Smazat"))->click();
+    EXPECT_EQ(database.count(QStringLiteral("vazlabcens")), 0);
+    EXPECT_EQ(window.rows().rowCount(), 0);
+}
