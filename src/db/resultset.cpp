@@ -37,8 +37,10 @@ void ResultSet::appendRow(const char *const *values, const unsigned long *length
         rowSize += values[i] ? lengths[i] : 0;
 
     if (m_blocks.empty() || m_blockCapacity - m_blockUsed < rowSize) {
-        m_blockCapacity = std::max(BlockSize, rowSize);
-        m_blocks.push_back(std::make_unique<char[]>(m_blockCapacity));
+        // small results (a look-up, one ticket) take little; large ones grow to big blocks
+        const size_t next = m_blocks.empty() ? FirstBlockSize : m_blockCapacity * 2;
+        m_blockCapacity = std::max(std::min(next, BlockSize), rowSize);
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_blockCapacity));
         m_blockUsed = 0;
     }
     char *start = m_blocks.back().get() + m_blockUsed;

@@ -60,6 +60,7 @@ private:
     // a row this long or longer keeps 32-bit offsets: a 16-bit end of 0x7FFF with the NULL flag
     // would read as the wide-row marker
     static constexpr size_t NarrowRowLimit = 0x7FFF;
+    static constexpr size_t FirstBlockSize = 16u << 10;
     static constexpr size_t BlockSize = 4u << 20;
 
     bool isWide(int row) const;
