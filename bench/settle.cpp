@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
     std::printf("{\"tickets\": %d, \"seconds\": %.3f, \"tickets_per_second\": %.0f, "
                 "\"statements_per_ticket\": %.1f, \"set_based_seconds\": %.3f, "
                 "\"set_based_tickets_per_second\": %.0f, \"ratio_to_floor\": %.1f}\n",
-                tickets, ours, tickets / ours, double(statements) / tickets, floor,
-                tickets / floor, ours / floor);
+                tickets, ours, tickets / ours, double(statements) / tickets, floor, tickets / floor,
+                ours / floor);
     return 0;
 }

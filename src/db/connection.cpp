@@ -119,7 +119,8 @@ void Connection::open()
     const QByteArray socket = m_settings.socket.toLocal8Bit();
     if (!mysql_real_connect(handle.get(), host.constData(), user.constData(), password.constData(),
                             database.constData(), m_settings.port,
-                            socket.isEmpty() ? nullptr : socket.constData(), 0)) {
+                            socket.isEmpty() ? nullptr : socket.constData(),
+                            CLIENT_MULTI_STATEMENTS)) {
         throw DbError(
             mysql_errno(handle.get()),
             cp1250::decode(mysql_error(handle.get()), qstrlen(mysql_error(handle.get()))));
@@ -180,6 +181,27 @@ void Connection::send(QByteArrayView statement)
     }
 }
 
+void Connection::execBatch(const QList<QByteArray> &statements)
+{
+    if (statements.isEmpty())
+        return;
+    ensureOpen();
+    const QByteArray batch = statements.join(";\n");
+    if (mysql_real_query(m_handle.get(), batch.constData(), batch.size()))
+        fail(statements.first());
+    // one result per statement; the server stops at the first it refuses
+    for (qsizetype index = 0;; ++index) {
+        ResultHandle result(mysql_store_result(m_handle.get()));
+        if (!result && mysql_field_count(m_handle.get()) > 0)
+            fail(statements.value(index));
+        const int more = mysql_next_result(m_handle.get());
+        if (more > 0)
+            fail(statements.value(index + 1));
+        if (more < 0)
+            break;
+    }
+}
+
 void Connection::exec(const QString &statement)
 {
     execEncoded(cp1250::encode(statement));
@@ -189,6 +211,35 @@ void Connection::execEncoded(QByteArrayView statement)
 {
     ensureOpen();
     send(statement);
+}
+
+std::vector<ResultSet> Connection::queries(const QStringList &statements)
+{
+    std::vector<ResultSet> results;
+    if (statements.isEmpty())
+        return results;
+    ensureOpen();
+    QList<QByteArray> encoded;
+    for (const QString &statement : statements)
+        encoded << cp1250::encode(statement);
+    const QByteArray batch = encoded.join(";\n");
+    if (mysql_real_query(m_handle.get(), batch.constData(), batch.size()))
+        fail(encoded.first());
+    for (qsizetype index = 0;; ++index) {
+        ResultHandle result(mysql_store_result(m_handle.get()));
+        if (!result && mysql_field_count(m_handle.get()) > 0)
+            fail(encoded.value(index));
+        ResultSet rows(result ? columnsOf(result.get()) : QList<Column>());
+        while (MYSQL_ROW row = result ? mysql_fetch_row(result.get()) : nullptr)
+            rows.appendRow(row, mysql_fetch_lengths(result.get()));
+        results.push_back(std::move(rows));
+        const int more = mysql_next_result(m_handle.get());
+        if (more > 0)
+            fail(encoded.value(index + 1));
+        if (more < 0)
+            break;
+    }
+    return results;
 }
 
 ResultSet Connection::query(const QString &statement)

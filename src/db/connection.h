@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 struct st_mysql;
@@ -48,7 +49,13 @@ public:
     // One statement; results it may return are read and dropped.
     void exec(const QString &statement);
     void execEncoded(QByteArrayView statement); // text already in cp1250
+    // Several statements (cp1250) in one round trip, run in order; the first the server refuses
+    // ends the batch with its error, naming that statement.
+    void execBatch(const QList<QByteArray> &statements);
     ResultSet query(const QString &statement);
+    // Several queries in one round trip, their results in the same order (small results: each
+    // is read whole before the next).
+    std::vector<ResultSet> queries(const QStringList &statements);
 
 Q_SIGNALS:
     void aboutToClose();

@@ -26,25 +26,35 @@ TransactionStep transactionStepOf(const QByteArray &statement)
 
 } // namespace
 
+// Statements go in batches, one round trip each: a transaction from its BEGIN to its COMMIT
+// is one batch.
 void runScript(Connection &connection, const Script &script)
 {
     std::optional<Transaction> transaction;
+    QList<QByteArray> batch;
+    const auto sendBatch = [&] {
+        connection.execBatch(batch);
+        batch.clear();
+    };
     for (const QByteArray &statement : script.statements()) {
         switch (transactionStepOf(statement)) {
         case TransactionStep::Begin:
+            sendBatch();
             if (transaction && transaction->isActive())
                 transaction->commit(); // what the server does anyway when a new one begins
-            transaction.emplace(connection, statement);
+            transaction.emplace(connection, Transaction::BegunByCaller{});
+            batch.append(statement);
             break;
         case TransactionStep::End:
-            if (transaction && transaction->isActive())
-                transaction->end(statement);
-            else
-                connection.execEncoded(statement);
+            batch.append(statement);
+            sendBatch(); // a refused statement leaves the transaction to be rolled back
+            if (transaction)
+                transaction->release(); // ended by the batch's own COMMIT or ROLLBACK
             break;
-        case TransactionStep::None: connection.execEncoded(statement); break;
+        case TransactionStep::None: batch.append(statement); break;
         }
     }
+    sendBatch();
     if (transaction)
         transaction->release();
 }

@@ -11,6 +11,12 @@ Transaction::Transaction(Connection &connection, QByteArrayView beginStatement)
     m_active = true;
 }
 
+Transaction::Transaction(Connection &connection, BegunByCaller)
+    : m_connection(connection)
+    , m_active(true)
+{
+}
+
 Transaction::~Transaction()
 {
     // a closed connection has taken its transaction with it; reopening it to roll back is moot

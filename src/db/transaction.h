@@ -15,6 +15,9 @@ class Connection;
 class Transaction {
 public:
     explicit Transaction(Connection &connection, QByteArrayView beginStatement = "BEGIN");
+    // For a caller that sends the BEGIN itself, in one batch with the statements after it.
+    struct BegunByCaller {};
+    Transaction(Connection &connection, BegunByCaller);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -14,8 +14,8 @@ namespace {
 // A look-up's first row; a number reads 0 when there is no row or the value is empty.
 class LookUp {
 public:
-    LookUp(db::Connection &connection, const QStringList &lines)
-        : m_rows(connection.query(lines.join(u'\n')))
+    explicit LookUp(const db::ResultSet &rows)
+        : m_rows(rows)
     {
     }
 
@@ -38,7 +38,7 @@ private:
         return index;
     }
 
-    db::ResultSet m_rows;
+    const db::ResultSet &m_rows;
 };
 
 void append(db::Script &script, const QStringList &lines)
@@ -62,26 +62,30 @@ db::Script settlementScript(db::Connection &connection, const tickets::TicketRow
     quality.sieve = ticket.number(QStringLiteral("PODIL_SITO"));
     const bool moistureEmpty = ticket.isNull(QStringLiteral("VLHKOST"));
 
+    // the look-ups go together: none of them writes, so all see the ticket as it was
+    const std::vector<db::ResultSet> found = connection.queries(
+        {partnerLookup(ticket.text(QStringLiteral("KODPAR"))).join(u'\n'),
+         servicePriceLookup(QStringLiteral("S"), commodity, quality.moisture).join(u'\n'),
+         servicePriceLookup(QStringLiteral("Č"), commodity, quality.impurities).join(u'\n'),
+         basePriceLookup(commodity).join(u'\n'),
+         purchasePriceLookup(commodity, quality).join(u'\n')});
+    const LookUp partner(found[0]);
+    const LookUp drying(found[1]);
+    const LookUp cleaning(found[2]);
+    const LookUp base(found[3]);
+    const LookUp price(found[4]);
+
     db::Script script;
     script.addLine(QStringLiteral("BEGIN;"));
-    {
-        const LookUp partner(connection, partnerLookup(ticket.text(QStringLiteral("KODPAR"))));
-        if (partner.found()) {
-            append(script, partnerUpdate(table, id, partner.text(QStringLiteral("ico")),
-                                         partner.text(QStringLiteral("kod_platce"))));
-        }
+    if (partner.found()) {
+        append(script, partnerUpdate(table, id, partner.text(QStringLiteral("ico")),
+                                     partner.text(QStringLiteral("kod_platce"))));
     }
-    const LookUp drying(connection,
-                        servicePriceLookup(QStringLiteral("S"), commodity, quality.moisture));
     append(script,
            serviceUpdate(table, QStringLiteral("SUSENI"), drying.number(QStringLiteral("pc")), id));
-    const LookUp cleaning(connection,
-                          servicePriceLookup(QStringLiteral("Č"), commodity, quality.impurities));
     append(script, serviceUpdate(table, QStringLiteral("CISTENI"),
                                  cleaning.number(QStringLiteral("pc")), id));
-    const LookUp base(connection, basePriceLookup(commodity));
     script.addLine(baseMoistureLine(base.number(QStringLiteral("zakl_vlhkost"))));
-    const LookUp price(connection, purchasePriceLookup(commodity, quality));
     append(script, priceUpdate(table, price.number(QStringLiteral("pc")),
                                price.number(QStringLiteral("kurz")), id));
     if (commodity == QStringLiteral("62"))
