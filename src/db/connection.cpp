@@ -166,16 +166,27 @@ void Connection::fail(QByteArrayView statement)
 
 void Connection::send(QByteArrayView statement)
 {
-    if (mysql_real_query(m_handle.get(), statement.data(), statement.size()))
-        fail(statement);
-    // drain every result the statement produced, or the next one is refused
-    for (;;) {
+    sendBatch({statement.toByteArray()}, {});
+}
+
+// Drains every result the batch produced (the next query is refused otherwise), handing each,
+// in order, to take; a statement without rows hands a null result. The first statement the
+// server refuses ends the batch with its error.
+void Connection::sendBatch(const QList<QByteArray> &statements,
+                           const std::function<void(st_mysql_res *)> &take)
+{
+    const QByteArray batch = statements.join(";\n");
+    if (mysql_real_query(m_handle.get(), batch.constData(), batch.size()))
+        fail(statements.first());
+    for (qsizetype index = 0;; ++index) {
         ResultHandle result(mysql_store_result(m_handle.get()));
         if (!result && mysql_field_count(m_handle.get()) > 0)
-            fail(statement);
+            fail(statements.value(index));
+        if (take)
+            take(result.get());
         const int more = mysql_next_result(m_handle.get());
         if (more > 0)
-            fail(statement);
+            fail(statements.value(std::min(index + 1, statements.size() - 1)));
         if (more < 0)
             break;
     }
@@ -186,20 +197,7 @@ void Connection::execBatch(const QList<QByteArray> &statements)
     if (statements.isEmpty())
         return;
     ensureOpen();
-    const QByteArray batch = statements.join(";\n");
-    if (mysql_real_query(m_handle.get(), batch.constData(), batch.size()))
-        fail(statements.first());
-    // one result per statement; the server stops at the first it refuses
-    for (qsizetype index = 0;; ++index) {
-        ResultHandle result(mysql_store_result(m_handle.get()));
-        if (!result && mysql_field_count(m_handle.get()) > 0)
-            fail(statements.value(index));
-        const int more = mysql_next_result(m_handle.get());
-        if (more > 0)
-            fail(statements.value(index + 1));
-        if (more < 0)
-            break;
-    }
+    sendBatch(statements, {});
 }
 
 void Connection::exec(const QString &statement)
@@ -222,23 +220,12 @@ std::vector<ResultSet> Connection::queries(const QStringList &statements)
     QList<QByteArray> encoded;
     for (const QString &statement : statements)
         encoded << cp1250::encode(statement);
-    const QByteArray batch = encoded.join(";\n");
-    if (mysql_real_query(m_handle.get(), batch.constData(), batch.size()))
-        fail(encoded.first());
-    for (qsizetype index = 0;; ++index) {
-        ResultHandle result(mysql_store_result(m_handle.get()));
-        if (!result && mysql_field_count(m_handle.get()) > 0)
-            fail(encoded.value(index));
-        ResultSet rows(result ? columnsOf(result.get()) : QList<Column>());
-        while (MYSQL_ROW row = result ? mysql_fetch_row(result.get()) : nullptr)
-            rows.appendRow(row, mysql_fetch_lengths(result.get()));
+    sendBatch(encoded, [&results](MYSQL_RES *result) {
+        ResultSet rows(result ? columnsOf(result) : QList<Column>());
+        while (MYSQL_ROW row = result ? mysql_fetch_row(result) : nullptr)
+            rows.appendRow(row, mysql_fetch_lengths(result));
         results.push_back(std::move(rows));
-        const int more = mysql_next_result(m_handle.get());
-        if (more > 0)
-            fail(encoded.value(index + 1));
-        if (more < 0)
-            break;
-    }
+    });
     return results;
 }
 

@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 struct st_mysql;
+struct st_mysql_res;
 
 namespace db {
 
@@ -68,6 +70,8 @@ private:
     void ensureOpen();
     [[noreturn]] void fail(QByteArrayView statement = {});
     void send(QByteArrayView statement);
+    void sendBatch(const QList<QByteArray> &statements,
+                   const std::function<void(st_mysql_res *)> &take);
 
     ConnectionSettings m_settings;
     bool m_autoCommit = true;

@@ -91,10 +91,7 @@ TEST(Cli, importTakesTheFileOverAndFailsLoudly)
 TEST(Cli, watchStartedBeforeTheServerKeepsRunningAndImportsLater)
 {
     TestSite site;
-    const QString name = QStringLiteral("vk_test_%1").arg(QCoreApplication::applicationPid());
-    site.writeLogon(QStringLiteral("IP=127.0.0.1\r\nDatabase=%1\r\nSQLport=%2\r\n")
-                        .arg(name)
-                        .arg(TestDatabase::serverPort()));
+    site.writeLogonForDatabaseToCome();
     const QString ticket = site.workingDir() + QStringLiteral("/wgschein_data.xml");
     QFile::copy(sourcePath(QStringLiteral("samples/wgschein_data.xml")), ticket);
 

@@ -38,8 +38,13 @@ unsigned int TestDatabase::serverPort()
     return port.toUInt();
 }
 
+QString TestDatabase::nameForThisProcess()
+{
+    return QStringLiteral("vk_test_%1").arg(QCoreApplication::applicationPid());
+}
+
 TestDatabase::TestDatabase()
-    : m_name(QStringLiteral("vk_test_%1").arg(QCoreApplication::applicationPid()))
+    : m_name(nameForThisProcess())
 {
     db::Connection server;
     server.setSettings(serverSettings(QString()));
@@ -100,4 +105,11 @@ void TestSite::writeLogonFor(const TestDatabase &database, const QString &extraL
     writeLogon(extraLines + QStringLiteral("IP=%1\r\nDatabase=%2\r\nSQLport=%3\r\n")
                                 .arg(settings.host, settings.database)
                                 .arg(settings.port));
+}
+
+void TestSite::writeLogonForDatabaseToCome() const
+{
+    writeLogon(QStringLiteral("IP=127.0.0.1\r\nDatabase=%1\r\nSQLport=%2\r\n")
+                   .arg(TestDatabase::nameForThisProcess())
+                   .arg(TestDatabase::serverPort()));
 }

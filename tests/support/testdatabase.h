@@ -14,6 +14,8 @@ public:
     ~TestDatabase();
 
     static unsigned int serverPort();
+    // The name the database of this test process gets, known before it exists.
+    static QString nameForThisProcess();
     const QString &name() const { return m_name; }
     db::ConnectionSettings settings() const;
     // A connection of the test's own, for arranging and checking rows.
@@ -39,6 +41,8 @@ public:
     // writeLogonFor points it at the test database; extra lines come first and so win.
     void writeLogon(const QString &lines) const;
     void writeLogonFor(const TestDatabase &database, const QString &extraLines = QString()) const;
+    // Points it at this process's test database before that exists (a server not there yet).
+    void writeLogonForDatabaseToCome() const;
 
 private:
     QTemporaryDir m_dir;

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -99,10 +100,7 @@ TEST(UnattendedStart, serverMissingAtStartIsFoundByALaterCheck)
     QStringList errors;
     ui::setErrorReporter([&errors](const QString &message) { errors << message; });
     TestSite site;
-    const QString name = QStringLiteral("vk_test_%1").arg(QCoreApplication::applicationPid());
-    site.writeLogon(QStringLiteral("IP=127.0.0.1\r\nDatabase=%1\r\nSQLport=%2\r\n")
-                        .arg(name)
-                        .arg(TestDatabase::serverPort()));
+    site.writeLogonForDatabaseToCome();
     const QString ticket = site.workingDir() + QStringLiteral("/wgschein_data.xml");
     QFile::copy(sourcePath(QStringLiteral("samples/wgschein_data.xml")), ticket);
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
@@ -148,9 +146,10 @@ TEST_F(ImportCommandsTest, nastaveniChoosesTheFileAndCancelKeepsIt)
     whenModalOpens([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        // the dialog shows the file chosen before once it has read the folder
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return name->text() == QStringLiteral("druhy.xml"); }, 5000));
+        // the dialog marks the file chosen before once it has read the folder; a name typed
+        // before that would lose to the mark
+        auto *files = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return files->selectionModel()->hasSelection(); }, 5000));
         name->setText(QStringLiteral("nova_vaha.xml")); // typed by the user
         QMetaObject::invokeMethod(dialog, "accept");
     });
