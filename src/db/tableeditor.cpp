@@ -10,6 +10,18 @@ namespace db {
 
 namespace {
 
+// A number as typed in any regional form ("1 234,50", "1234.5") goes to the server as 1234.5:
+// grouping blanks dropped, a decimal comma read as the point (points then group thousands).
+QString numberLiteral(QString value)
+{
+    value.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F));
+    if (value.isEmpty())
+        return QStringLiteral("NULL");
+    if (value.contains(u','))
+        value.remove(u'.').replace(u',', u'.');
+    return sql::text(value);
+}
+
 QString literal(const Column &column, const QString &value)
 {
     switch (column.kind) {
@@ -18,9 +30,7 @@ QString literal(const Column &column, const QString &value)
     case ColumnKind::LargeObject: return sql::text(value);
     case ColumnKind::Int32:
     case ColumnKind::Integer:
-    case ColumnKind::Decimal:
-        return value.trimmed().isEmpty() ? QStringLiteral("NULL")
-                                         : sql::text(value.trimmed().replace(u',', u'.'));
+    case ColumnKind::Decimal: return numberLiteral(value);
     default: return value.trimmed().isEmpty() ? QStringLiteral("NULL") : sql::text(value.trimmed());
     }
 }

@@ -35,7 +35,7 @@ public:
     void deleteRow(const ResultSet &rows, int row);
 
     // The statements as they are sent: texts quoted, an empty value of another kind NULL, a
-    // decimal comma read as a point.
+    // number in its regional form ("1 234,50") written as 1234.50.
     static QString updateStatement(const QString &table, qint64 id,
                                    const QList<QPair<Column, QString>> &values);
     static QString insertStatement(const QString &table,

@@ -15,6 +15,7 @@ TicketTableModel::TicketTableModel(QObject *parent)
 // columns as the user arranged them.
 void TicketTableModel::setRows(db::ResultSet rows)
 {
+    m_pendingTexts.clear();
     if (m_rows.rowCount() > 0) {
         beginRemoveRows(QModelIndex(), 0, m_rows.rowCount() - 1);
         m_rows = db::ResultSet(m_rows.columns());
@@ -29,6 +30,27 @@ void TicketTableModel::setRows(db::ResultSet rows)
         endInsertRows();
     if (!m_columns.isEmpty())
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+}
+
+void TicketTableModel::showPendingValue(int row, const QString &column, const QString &text)
+{
+    const int field = m_rows.columnIndex(column);
+    if (row < 0 || row >= m_rows.rowCount() || field < 0)
+        return;
+    m_pendingTexts.insert({row, field}, text);
+    for (int gridColumn = 0; gridColumn < int(m_fieldIndexes.size()); ++gridColumn) {
+        if (m_fieldIndexes[size_t(gridColumn)] == field)
+            Q_EMIT dataChanged(index(row, gridColumn), index(row, gridColumn));
+    }
+}
+
+void TicketTableModel::dropPendingValues()
+{
+    if (m_pendingTexts.isEmpty())
+        return;
+    m_pendingTexts.clear();
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void TicketTableModel::clear()
@@ -81,7 +103,11 @@ QVariant TicketTableModel::data(const QModelIndex &index, int role) const
 {
     const int field = fieldIndex(index.column());
     if (role == Qt::DisplayRole) {
-        return field >= 0 ? fieldText(m_rows, index.row(), field) : QString();
+        if (field < 0)
+            return QString();
+        const auto pending = m_pendingTexts.constFind({index.row(), field});
+        return pending != m_pendingTexts.constEnd() ? *pending
+                                                    : fieldText(m_rows, index.row(), field);
     }
     if (role == Qt::TextAlignmentRole) {
         Qt::Alignment alignment = m_columns[index.column()].cellAlignment;

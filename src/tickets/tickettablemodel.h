@@ -4,6 +4,8 @@
 #include "gridcolumns.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QPair>
 #include <vector>
 
 namespace tickets {
@@ -17,6 +19,9 @@ public:
 
     void setRows(db::ResultSet rows);
     void clear();
+    // A value being edited, shown in its cell until the rows are read again or dropped.
+    void showPendingValue(int row, const QString &column, const QString &text);
+    void dropPendingValues();
     void setGridColumns(QList<GridColumn> columns);
     const QList<GridColumn> &gridColumns() const { return m_columns; }
     const db::ResultSet &rows() const { return m_rows; }
@@ -36,6 +41,7 @@ private:
     db::ResultSet m_rows;
     QList<GridColumn> m_columns;
     std::vector<int> m_fieldIndexes;
+    QHash<QPair<int, int>, QString> m_pendingTexts; // by row and result column
 };
 
 } // namespace tickets

@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "app/storedvalues.h"
+#include "deliverydialog.h"
 #include "errorguard.h"
 #include "filtercommands.h"
 #include "importcommands.h"
@@ -130,6 +131,8 @@ void MainWindow::connectActions()
     connect(m_grid, &TicketGrid::deleteRequested, this,
             guarded([this] { m_listCommands->deleteChosenTickets(); }));
     m_filter->connectMenus(m_menus);
+    connect(m_bottom->zapisDodavky, &QPushButton::clicked, this,
+            guarded([this] { DeliveryDialog::open(m_session, this); }));
     connect(m_menus.cenik, &QAction::triggered, this,
             [this] { PriceListWindow(m_session, purchasePriceList(), this).exec(); });
     connect(m_menus.cenikSuseniCisteni, &QAction::triggered, this,

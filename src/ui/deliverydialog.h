@@ -1,0 +1,46 @@
+#pragma once
+
+#include "db/tableeditor.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+
+namespace app {
+class Session;
+}
+
+namespace ui {
+
+// "TFdodavka": the delivery record of the list's current ticket, its fields bound to that row.
+// A field left shows its new value in the list; "Zapsat" stores the row (with the workstation's
+// time in DATCASVST) in the table the list shows; "Zpět" or closing discards the changes.
+class DeliveryDialog : public QDialog {
+    Q_OBJECT
+public:
+    DeliveryDialog(app::Session &session, QWidget *parent = nullptr);
+
+    QWidget *field(const QString &column) const;
+    void save();
+
+    // With no ticket to edit the dialog does not open; the user is told why.
+    static void open(app::Session &session, QWidget *parent);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void done(int result) override;
+
+private:
+    QLineEdit *addText(const char *column, bool readOnly = false);
+    QDateEdit *addDate(const char *column);
+    void changed(const QString &column, const QString &value);
+    QString dateValue(const QDateEdit *edit) const;
+
+    app::Session &m_session;
+    db::TableEditor m_editor;
+    int m_row;
+};
+
+} // namespace ui

@@ -1,0 +1,133 @@
+#include "support/listfixture.h"
+#include "support/modalhelper.h"
+#include "ui/bottompanel.h"
+#include "ui/deliverydialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class DeliveryDialogTest : public ListFixture {
+protected:
+    // Opens the dialog on the list's current ticket with "Zápis dodávky", then acts on it.
+    void openDelivery(std::function<void(ui::DeliveryDialog *)> act)
+    {
+        whenModalOpens([act](QWidget *modal) {
+            auto *dialog = qobject_cast<ui::DeliveryDialog *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            act(dialog);
+        });
+        window->bottomPanel()->zapisDodavky->click();
+    }
+    static void type(ui::DeliveryDialog *dialog, const QString &column, const QString &text)
+    {
+        auto *edit = qobject_cast<QLineEdit *>(dialog->field(column));
+        edit->setText(text); // as typed by the user
+        edit->setModified(true);
+        Q_EMIT edit->editingFinished(); // the field is left
+    }
+    static QPushButton *button(ui::DeliveryDialog *dialog, const char *name)
+    {
+        return dialog->findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+    QString ticket815()
+    {
+        return database.scalar(QStringLiteral(
+            "select concat_ws('|', ifnull(DODANONETTO, '-'), ifnull(KONTRAKT, '-'), "
+            "ifnull(MENA_PC, '-'), ifnull(SKLAD, '-'), ifnull(DATCASVST, '-')) from vazlab where "
+            "cislodokla=815"));
+    }
+    QString shownKontrakt() const
+    {
+        return listing()
+            .model()
+            .data(listing().model().index(2, gridColumn(QStringLiteral("KONTRAKT"))),
+                  Qt::DisplayRole)
+            .toString();
+    }
+};
+
+TEST_F(DeliveryDialogTest, zapsatStoresTheChangedFieldsAndTheWorkstationsTime)
+{
+    listing().setCurrentRow(2); // 815
+    QString shownWhileEditing;
+    openDelivery([&](ui::DeliveryDialog *dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Zápis dodávky"));
+        EXPECT_EQ(dialog->size(), QSize(440, 419));
+        EXPECT_EQ(qobject_cast<QLineEdit *>(dialog->field(QStringLiteral("CISLODOKLA")))->text(),
+                  QStringLiteral("815"));
+        type(dialog, QStringLiteral("DODANONETTO"), QStringLiteral("18 230,5"));
+        type(dialog, QStringLiteral("KONTRAKT"), QStringLiteral("K-7\\26"));
+        shownWhileEditing = shownKontrakt();
+        qobject_cast<QComboBox *>(dialog->field(QStringLiteral("MENA_PC")))
+            ->setCurrentText(QStringLiteral("EUR"));
+        button(dialog, "Zapsat")->click();
+    });
+    EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(shownWhileEditing, QStringLiteral("K-7\\26"));
+    const QStringList stored = ticket815().split(u'|');
+    ASSERT_EQ(stored.size(), 5);
+    EXPECT_EQ(stored.mid(0, 4), (QStringList{QStringLiteral("18230.50"), QStringLiteral("K-7\\26"),
+                                             QStringLiteral("EUR"), QStringLiteral("12")}));
+    EXPECT_LE(std::abs(QDateTime::fromString(stored[4], QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                           .secsTo(QDateTime::currentDateTime())),
+              2);
+    EXPECT_EQ(shownKontrakt(), QStringLiteral("K-7\\26"));
+}
+
+TEST_F(DeliveryDialogTest, zpetDiscardsAndTheListShowsTheOldValuesAgain)
+{
+    listing().setCurrentRow(2);
+    const QString before = ticket815();
+    openDelivery([&](ui::DeliveryDialog *dialog) {
+        type(dialog, QStringLiteral("KONTRAKT"), QStringLiteral("zrušit"));
+        button(dialog, "Zpet")->click();
+    });
+    EXPECT_EQ(ticket815(), before);
+    EXPECT_EQ(shownKontrakt(), QString());
+}
+
+TEST_F(DeliveryDialogTest, aRefusedValueKeepsTheDialogOpenAndAnEmptyListOpensNone)
+{
+    database.connection().exec(
+        QStringLiteral("create trigger refuse before update on vazlab for each row "
+                       "signal sqlstate '45000' set message_text = 'refused'"));
+    listing().setCurrentRow(2);
+    bool open = false;
+    openDelivery([&](ui::DeliveryDialog *dialog) {
+        type(dialog, QStringLiteral("KONTRAKT"), QStringLiteral("K1"));
+        button(dialog, "Zapsat")->click();
+        open = dialog->isVisible();
+        button(dialog, "Zpet")->click();
+    });
+    EXPECT_TRUE(open);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("refused")));
+
+    listing().setFilter(QStringLiteral("where CISLODOKLA = 1"), QStringLiteral("nic"));
+    QString told;
+    whenModalOpens([&](QWidget *box) {
+        told = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    window->bottomPanel()->zapisDodavky->click();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Seznam je prázdný")));
+}
+
+TEST_F(DeliveryDialogTest, archiveViewStoresTheArchiveRow)
+{
+    database.connection().exec(QStringLiteral("insert into vazlab_arch (CISLODOKLA, DATUM, "
+                                              "TYPDOKLADU) values (700, '2013-01-01', '01')"));
+    window->menus().archiv->trigger();
+    openDelivery([&](ui::DeliveryDialog *dialog) {
+        type(dialog, QStringLiteral("KORDL"), QStringLiteral("DL 9"));
+        button(dialog, "Zapsat")->click();
+    });
+    EXPECT_EQ(database.scalar(QStringLiteral("select KORDL from vazlab_arch where cislodokla=700")),
+              QStringLiteral("DL 9"));
+    EXPECT_EQ(
+        database.scalar(QStringLiteral("select count(*) from vazlab where KORDL is not null")),
+        QStringLiteral("0"));
+}
