@@ -29,6 +29,14 @@ QString number(double value)
     return QLocale::c().toString(value, 'g', 15);
 }
 
+QString typedNumber(QString typed)
+{
+    typed.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F));
+    if (typed.contains(u','))
+        typed.remove(u'.').replace(u',', u'.');
+    return typed;
+}
+
 QString date(const QDate &value)
 {
     return u'\'' + value.toString(u"yyyy-MM-dd") + u'\'';

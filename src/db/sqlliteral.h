@@ -16,6 +16,10 @@ QString text(const QString &value);
 // Shortest general form with at most 15 significant digits and a decimal point, never grouped.
 QString number(double value);
 QString date(const QDate &value);
+// A number as a person types it in any regional form ("1 234,50", "1.234,5", "1234.5"), in the
+// server's form ("1234.50"): grouping blanks dropped, a decimal comma read as the point (points
+// then group thousands). Empty when nothing is typed.
+QString typedNumber(QString typed);
 QString dateTime(const QDateTime &value);
 QString dateTimeText(const QDateTime &value); // unquoted 'yyyy-mm-dd hh:nn:ss' text
 

@@ -10,16 +10,10 @@ namespace db {
 
 namespace {
 
-// A number as typed in any regional form ("1 234,50", "1234.5") goes to the server as 1234.5:
-// grouping blanks dropped, a decimal comma read as the point (points then group thousands).
-QString numberLiteral(QString value)
+QString numberLiteral(const QString &typed)
 {
-    value.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F));
-    if (value.isEmpty())
-        return QStringLiteral("NULL");
-    if (value.contains(u','))
-        value.remove(u'.').replace(u',', u'.');
-    return sql::text(value);
+    const QString number = sql::typedNumber(typed);
+    return number.isEmpty() ? QStringLiteral("NULL") : sql::text(number);
 }
 
 QString literal(const Column &column, const QString &value)

@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "bottompanel.h"
 #include "errorguard.h"
+#include "exchangedialog.h"
 #include "mainmenus.h"
 #include "pricing/priceassignment.h"
 #include "pricing/reassignment.h"
@@ -42,6 +43,7 @@ SettlementCommands::SettlementCommands(app::Session &session, BottomPanel *panel
     connect(panel->zapsatFakturu, &QPushButton::clicked, this, guarded([this] { writeInvoice(); }));
     connect(panel->zmenitSklad, &QPushButton::clicked, this,
             guarded([this] { changeWarehouse(); }));
+    connect(panel->burza, &QPushButton::clicked, this, guarded([this] { openExchange(); }));
 }
 
 void SettlementCommands::turnSwitchesOff()
@@ -58,6 +60,7 @@ void SettlementCommands::turnSwitchesOff()
 void SettlementCommands::followSwitches()
 {
     m_panel->dosadit->setEnabled(m_panel->dosaditKc->isChecked());
+    m_panel->burza->setEnabled(m_panel->doplnitBurzu->isChecked());
 
     const bool invoice = m_panel->uhradaFaktur->isChecked();
     if (!invoice)
@@ -72,6 +75,13 @@ void SettlementCommands::followSwitches()
     for (QWidget *control : std::initializer_list<QWidget *>{m_panel->skladLabel, m_panel->sklad,
                                                              m_panel->zmenitSklad})
         control->setVisible(warehouse);
+}
+
+// After the data is written "doplnit burzu" goes off, and with it the multi-row selection.
+void SettlementCommands::openExchange()
+{
+    if (ExchangeDialog(m_session, m_panel->window()).exec() == QDialog::Accepted)
+        m_panel->doplnitBurzu->setChecked(false);
 }
 
 void SettlementCommands::assignPrices()

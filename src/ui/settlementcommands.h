@@ -13,8 +13,8 @@ struct MainMenus;
 
 // The settlement controls of the bottom panel: "dosadit Kč" with "Dosadit Kč", "úhrada faktur"
 // with the invoice number, date and "Zapsat fakturu", and "Změna skladu" with the warehouse code
-// and "Změnit sklad". Each switch turns the list's multi-row selection on; the controls follow
-// their switch.
+// and "Změnit sklad", "doplnit burzu" with "Burza". Each switch turns the list's multi-row
+// selection on; the controls follow their switch.
 class SettlementCommands : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +24,7 @@ public:
     void assignPrices();
     void writeInvoice();
     void changeWarehouse();
+    void openExchange();
     // Enables, shows and empties the controls as their switches stand.
     void followSwitches();
 

@@ -1,4 +1,5 @@
 #include "db/error.h"
+#include "pricing/exchangedata.h"
 #include "pricing/reassignment.h"
 #include "support/testdatabase.h"
 #include "tickets/ticketlisting.h"
@@ -79,4 +80,19 @@ TEST_F(ReassignmentTest, anInvalidInvoiceDateIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(
         database.scalar(QStringLiteral("select count(*) from vazlab where CISLOFAKT is not null")),
         QStringLiteral("0"));
+}
+
+TEST(ExchangeData, scriptWritesTheValuesIntoEverySelectedTicket)
+{
+    pricing::ExchangeData data;
+    data.firm = QStringLiteral("O'Neill");
+    data.contract = QStringLiteral("K1");
+    data.purchasePrice = 1234.5;
+    data.currency = QStringLiteral("EUR");
+    data.notes[2] = QStringLiteral("a\\b");
+    EXPECT_EQ(pricing::exchangeScript(QStringLiteral("vazlab_arch"), {9}, data).text(),
+              QByteArray("BEGIN;\nUPDATE vazlab_arch\n SET firma_burza='O''Neill'\n"
+                         " ,kontrakt_burza='K1'\n ,nc_burza=1234.5\n ,pc_burza=0\n"
+                         " ,mena_burza='EUR'\n ,pozn1_burza=''\n ,pozn2_burza=''\n"
+                         " ,pozn3_burza='a\\\\b'\n WHERE id = 9\n;\ncommit;\n"));
 }

@@ -1,0 +1,164 @@
+#include "exchangedialog.h"
+
+#include "app/session.h"
+#include "db/sqlliteral.h"
+#include "errorguard.h"
+#include "tickets/ticketlisting.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace ui {
+
+ExchangeDialog::ExchangeDialog(app::Session &session, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    , m_session(session)
+{
+    setObjectName(QStringLiteral("TFburza"));
+    setWindowTitle(QStringLiteral("Doplnění údajů burzy"));
+    setFixedSize(480, 177);
+
+    auto *left = new QGridLayout;
+    left->addWidget(new QLabel(QStringLiteral("Firma"), this), 0, 0);
+    left->addWidget(addText(QStringLiteral("FIRMA_BURZA"), 50), 0, 1, 1, 4);
+    left->addWidget(new QLabel(QStringLiteral("Kontrakt"), this), 1, 0);
+    left->addWidget(addText(QStringLiteral("KONTRAKT_BURZA"), 20), 1, 1, 1, 4);
+    left->addWidget(new QLabel(QStringLiteral("NC"), this), 2, 0);
+    left->addWidget(addNumber(QStringLiteral("NC_BURZA")), 2, 1);
+    left->addWidget(new QLabel(QStringLiteral("PC"), this), 2, 2);
+    left->addWidget(addNumber(QStringLiteral("PC_BURZA")), 2, 3);
+    m_currency = new QComboBox(this);
+    m_currency->setObjectName(QStringLiteral("MENA_BURZA"));
+    m_currency->setEditable(true); // another currency can be typed
+    m_currency->addItems({QStringLiteral("CZK"), QStringLiteral("EUR")});
+    m_currency->installEventFilter(this);
+    left->addWidget(m_currency, 2, 4);
+    left->addWidget(new QLabel(QStringLiteral("Poznámka"), this), 3, 0);
+    for (int i = 0; i < 3; ++i)
+        left->addWidget(addText(QStringLiteral("POZN%1_BURZA").arg(i + 1), 100), 3 + i, 1, 1, 4);
+
+    m_zapsat = new QPushButton(QStringLiteral("Zapsat"), this);
+    m_count = new QLabel(QStringLiteral("vybráno 0"), this);
+    auto *zpet = new QPushButton(QStringLiteral("Zpět"), this);
+    for (QPushButton *button : {m_zapsat, zpet})
+        button->setAutoDefault(false);
+    connect(m_zapsat, &QPushButton::clicked, this, guarded([this] { write(); }));
+    connect(zpet, &QPushButton::clicked, this, &QDialog::reject);
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_zapsat);
+    right->addWidget(m_count);
+    right->addStretch();
+    right->addWidget(zpet);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
+
+    QList<QWidget *> order;
+    for (const char *name : {"FIRMA_BURZA", "KONTRAKT_BURZA", "NC_BURZA", "PC_BURZA"})
+        order << field(QString::fromLatin1(name));
+    order << m_currency;
+    for (int i = 0; i < 3; ++i)
+        order << field(QStringLiteral("POZN%1_BURZA").arg(i + 1));
+    order << zpet << m_zapsat;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    // nothing selected: empty edits, zero numbers, "CZK", and only "Zpět" to press
+    showNumber(field(QStringLiteral("NC_BURZA")), 0);
+    showNumber(field(QStringLiteral("PC_BURZA")), 0);
+    const tickets::TicketListing &listing = session.listing();
+    const int selected = listing.selectedCount();
+    m_zapsat->setEnabled(selected > 0);
+    if (selected == 0 || !listing.current())
+        return;
+    m_count->setText(QStringLiteral("vybráno %1").arg(selected));
+    const pricing::ExchangeData data = pricing::ExchangeData::of(*listing.current());
+    field(QStringLiteral("FIRMA_BURZA"))->setText(data.firm);
+    field(QStringLiteral("KONTRAKT_BURZA"))->setText(data.contract);
+    showNumber(field(QStringLiteral("NC_BURZA")), data.purchasePrice);
+    showNumber(field(QStringLiteral("PC_BURZA")), data.sellingPrice);
+    m_currency->setCurrentText(data.currency);
+    for (int i = 0; i < 3; ++i)
+        field(QStringLiteral("POZN%1_BURZA").arg(i + 1))->setText(data.notes[i]);
+}
+
+QLineEdit *ExchangeDialog::addText(const QString &name, int limit)
+{
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setMaxLength(limit);
+    edit->installEventFilter(this);
+    return edit;
+}
+
+// Numbers only, shown grouped with two decimals, also after each change.
+QLineEdit *ExchangeDialog::addNumber(const QString &name)
+{
+    QLineEdit *edit = addText(name, 32);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?[0-9\\s\\x{00a0}\\x{202f}.,]*")), edit));
+    connect(edit, &QLineEdit::editingFinished, this,
+            [this, edit] { showNumber(edit, numberIn(edit)); });
+    return edit;
+}
+
+// As the edit shows it in the workstation's form, or as typed in another ("1 234,50").
+double ExchangeDialog::numberIn(const QLineEdit *edit) const
+{
+    bool regional = false;
+    const double value = locale().toDouble(edit->text(), &regional);
+    return regional ? value : sql::typedNumber(edit->text()).toDouble();
+}
+
+void ExchangeDialog::showNumber(QLineEdit *edit, double value) const
+{
+    edit->setText(locale().toString(value, 'f', 2));
+}
+
+QLineEdit *ExchangeDialog::field(const QString &name) const
+{
+    return findChild<QLineEdit *>(name);
+}
+
+pricing::ExchangeData ExchangeDialog::data() const
+{
+    pricing::ExchangeData data;
+    data.firm = field(QStringLiteral("FIRMA_BURZA"))->text();
+    data.contract = field(QStringLiteral("KONTRAKT_BURZA"))->text();
+    data.purchasePrice = numberIn(field(QStringLiteral("NC_BURZA")));
+    data.sellingPrice = numberIn(field(QStringLiteral("PC_BURZA")));
+    data.currency = m_currency->currentText();
+    for (int i = 0; i < 3; ++i)
+        data.notes[i] = field(QStringLiteral("POZN%1_BURZA").arg(i + 1))->text();
+    return data;
+}
+
+void ExchangeDialog::write()
+{
+    m_zapsat->setEnabled(false); // a failure leaves only "Zpět"
+    pricing::writeExchangeData(m_session.listing(), m_session.connection(), data());
+    accept();
+}
+
+// Enter moves on as Tab does.
+bool ExchangeDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace ui
