@@ -3,6 +3,7 @@
 #include "app/dialogue.h"
 #include "app/session.h"
 #include "db/sqlliteral.h"
+#include "enterastab.h"
 #include "errorguard.h"
 #include "tickets/ticketlisting.h"
 
@@ -10,7 +11,6 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +28,7 @@ const QDate noDate(1899, 12, 30);
 DeliveryDialog::DeliveryDialog(app::Session &session, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , m_session(session)
+    , m_enterAsTab(new EnterAsTab(this))
     , m_editor(session.connection(), session.listing().table())
     , m_row(session.listing().currentRow())
 {
@@ -69,7 +70,7 @@ DeliveryDialog::DeliveryDialog(app::Session &session, QWidget *parent)
     currency->setEditable(true); // a currency outside the two can be typed
     currency->addItems({QStringLiteral("CZK"), QStringLiteral("EUR")});
     currency->setCurrentText(m_editor.value(QStringLiteral("MENA_PC")));
-    currency->installEventFilter(this);
+    m_enterAsTab->watch(currency);
     connect(currency, &QComboBox::currentTextChanged, this,
             [this](const QString &text) { changed(QStringLiteral("MENA_PC"), text); });
     auto *priceAndCurrency = new QHBoxLayout;
@@ -111,7 +112,7 @@ QLineEdit *DeliveryDialog::addText(const char *column, bool readOnly)
     auto *edit = new QLineEdit(m_editor.value(name), this);
     edit->setObjectName(name);
     edit->setReadOnly(readOnly);
-    edit->installEventFilter(this);
+    m_enterAsTab->watch(edit);
     // the list shows the new value once the field is left
     connect(edit, &QLineEdit::editingFinished, this, [this, edit, name] {
         if (edit->isModified())
@@ -130,7 +131,7 @@ QDateEdit *DeliveryDialog::addDate(const char *column)
     edit->setSpecialValueText(QStringLiteral(" "));
     const QDate stored = QDate::fromString(m_editor.value(name).left(10), u"yyyy-MM-dd");
     edit->setDate(stored.isValid() ? stored : noDate);
-    edit->installEventFilter(this);
+    m_enterAsTab->watch(edit);
     connect(edit, &QDateEdit::dateChanged, this,
             [this, edit, name] { changed(name, dateValue(edit)); });
     return edit;
@@ -185,19 +186,6 @@ void DeliveryDialog::open(app::Session &session, QWidget *parent)
         return;
     }
     DeliveryDialog(session, parent).exec();
-}
-
-// Enter moves on as Tab does.
-bool DeliveryDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace ui

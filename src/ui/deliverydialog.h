@@ -14,6 +14,8 @@ class Session;
 
 namespace ui {
 
+class EnterAsTab;
+
 // "TFdodavka": the delivery record of the list's current ticket, its fields bound to that row.
 // A field left shows its new value in the list; "Zapsat" stores the row (with the workstation's
 // time in DATCASVST) in the table the list shows; "Zpět" or closing discards the changes.
@@ -29,7 +31,6 @@ public:
     static void open(app::Session &session, QWidget *parent);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
 
 private:
@@ -39,6 +40,7 @@ private:
     QString dateValue(const QDateEdit *edit) const;
 
     app::Session &m_session;
+    EnterAsTab *m_enterAsTab;
     db::TableEditor m_editor;
     int m_row;
 };

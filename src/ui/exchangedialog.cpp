@@ -2,12 +2,12 @@
 
 #include "app/session.h"
 #include "db/sqlliteral.h"
+#include "enterastab.h"
 #include "errorguard.h"
 #include "tickets/ticketlisting.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +19,7 @@ namespace ui {
 ExchangeDialog::ExchangeDialog(app::Session &session, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , m_session(session)
+    , m_enterAsTab(new EnterAsTab(this))
 {
     setObjectName(QStringLiteral("TFburza"));
     setWindowTitle(QStringLiteral("Doplnění údajů burzy"));
@@ -37,7 +38,7 @@ ExchangeDialog::ExchangeDialog(app::Session &session, QWidget *parent)
     m_currency->setObjectName(QStringLiteral("MENA_BURZA"));
     m_currency->setEditable(true); // another currency can be typed
     m_currency->addItems({QStringLiteral("CZK"), QStringLiteral("EUR")});
-    m_currency->installEventFilter(this);
+    m_enterAsTab->watch(m_currency);
     left->addWidget(m_currency, 2, 4);
     left->addWidget(new QLabel(QStringLiteral("Poznámka"), this), 3, 0);
     for (int i = 0; i < 3; ++i)
@@ -94,7 +95,7 @@ QLineEdit *ExchangeDialog::addText(const QString &name, int limit)
     auto *edit = new QLineEdit(this);
     edit->setObjectName(name);
     edit->setMaxLength(limit);
-    edit->installEventFilter(this);
+    m_enterAsTab->watch(edit);
     return edit;
 }
 
@@ -146,19 +147,6 @@ void ExchangeDialog::write()
     m_zapsat->setEnabled(false); // a failure leaves only "Zpět"
     pricing::writeExchangeData(m_session.listing(), m_session.connection(), data());
     accept();
-}
-
-// Enter moves on as Tab does.
-bool ExchangeDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace ui

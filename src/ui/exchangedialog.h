@@ -15,6 +15,8 @@ class Session;
 
 namespace ui {
 
+class EnterAsTab;
+
 // "TFburza": the commodity-exchange data, filled from the list's current ticket and written into
 // every selected one. A failed write keeps it open with "Zapsat" disabled.
 class ExchangeDialog : public QDialog {
@@ -29,9 +31,6 @@ public:
     pricing::ExchangeData data() const;
     void write();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QLineEdit *addText(const QString &name, int limit);
     QLineEdit *addNumber(const QString &name);
@@ -39,6 +38,7 @@ private:
     void showNumber(QLineEdit *edit, double value) const;
 
     app::Session &m_session;
+    EnterAsTab *m_enterAsTab;
     QComboBox *m_currency;
     QLabel *m_count;
     QPushButton *m_zapsat;

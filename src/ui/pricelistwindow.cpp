@@ -2,13 +2,13 @@
 
 #include "app/session.h"
 #include "dotazbox.h"
+#include "enterastab.h"
 #include "errorguard.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +36,7 @@ QPushButton *addButton(QWidget *parent, QLayout *layout, const QString &caption)
 PriceListWindow::PriceListWindow(app::Session &session, PriceListForm form, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , m_session(session)
+    , m_enterAsTab(new EnterAsTab(this))
     , m_form(std::move(form))
     , m_editor(session.connection(), m_form.table)
 {
@@ -86,7 +87,7 @@ void PriceListWindow::buildEditPanel()
         const auto &[label, column] = m_form.fields[i];
         auto *edit = new QLineEdit(m_panel);
         edit->setObjectName(column);
-        edit->installEventFilter(this);
+        m_enterAsTab->watch(edit);
         fields->addWidget(new QLabel(label, m_panel), i % perColumn, (i / perColumn) * 2);
         fields->addWidget(edit, i % perColumn, (i / perColumn) * 2 + 1);
         m_edits << edit;
@@ -101,7 +102,7 @@ void PriceListWindow::buildEditPanel()
         m_service = new QComboBox(m_panel);
         m_service->setObjectName(QStringLiteral("SLUZBA"));
         m_service->addItems(services);
-        m_service->installEventFilter(this);
+        m_enterAsTab->watch(m_service);
         buttons->addWidget(m_service);
     }
     buttons->addStretch();
@@ -187,19 +188,6 @@ void PriceListWindow::deleteCurrent()
         return;
     m_editor.deleteRow(m_model.rows(), row);
     reload();
-}
-
-// Enter moves on as Tab does.
-bool PriceListWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace ui

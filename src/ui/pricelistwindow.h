@@ -17,6 +17,8 @@ class Session;
 
 namespace ui {
 
+class EnterAsTab;
+
 // What tells the two price-list windows apart.
 struct PriceListForm {
     QString objectName;
@@ -52,15 +54,13 @@ public:
     void discard();
     void deleteCurrent();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildEditPanel();
     void showPanel(bool shown);
     int currentRow() const;
 
     app::Session &m_session;
+    EnterAsTab *m_enterAsTab;
     PriceListForm m_form;
     db::TableEditor m_editor;
     tickets::TicketTableModel m_model;
