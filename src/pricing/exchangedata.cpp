@@ -1,6 +1,6 @@
 #include "exchangedata.h"
 
-#include "db/scriptrunner.h"
+#include "bulkupdate.h"
 #include "db/sqlliteral.h"
 #include "tickets/ticketlisting.h"
 
@@ -24,29 +24,21 @@ db::Script exchangeScript(const QString &table, const QList<tickets::TicketId> &
 {
     using sql::number;
     using sql::text;
-    db::Script script;
-    script.addLine(QStringLiteral("BEGIN;"));
-    for (const tickets::TicketId id : ids) {
-        script.addLine(QStringLiteral("UPDATE ") + table);
-        script.addLine(QStringLiteral(" SET firma_burza=") + text(data.firm));
-        script.addLine(QStringLiteral(" ,kontrakt_burza=") + text(data.contract));
-        script.addLine(QStringLiteral(" ,nc_burza=") + number(data.purchasePrice));
-        script.addLine(QStringLiteral(" ,pc_burza=") + number(data.sellingPrice));
-        script.addLine(QStringLiteral(" ,mena_burza=") + text(data.currency));
-        for (int i = 0; i < 3; ++i)
-            script.addLine(QStringLiteral(" ,pozn%1_burza=").arg(i + 1) + text(data.notes[i]));
-        script.addLine(QStringLiteral(" WHERE id = ") + QString::number(id));
-        script.addLine(QStringLiteral(";"));
-    }
-    script.addLine(QStringLiteral("commit;"));
-    return script;
+    QStringList assignments{QStringLiteral(" SET firma_burza=") + text(data.firm),
+                            QStringLiteral(" ,kontrakt_burza=") + text(data.contract),
+                            QStringLiteral(" ,nc_burza=") + number(data.purchasePrice),
+                            QStringLiteral(" ,pc_burza=") + number(data.sellingPrice),
+                            QStringLiteral(" ,mena_burza=") + text(data.currency)};
+    for (int i = 0; i < 3; ++i)
+        assignments << QStringLiteral(" ,pozn%1_burza=").arg(i + 1) + text(data.notes[i]);
+    return bulkUpdateScript(table, ids, assignments);
 }
 
 void writeExchangeData(tickets::TicketListing &listing, db::Connection &connection,
                        const ExchangeData &data)
 {
-    db::runScript(connection, exchangeScript(listing.table(), listing.selectedTickets(), data));
-    listing.finishWalk();
+    runForSelected(listing, connection,
+                   exchangeScript(listing.table(), listing.selectedTickets(), data));
 }
 
 } // namespace pricing

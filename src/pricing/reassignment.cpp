@@ -1,7 +1,7 @@
 #include "reassignment.h"
 
+#include "bulkupdate.h"
 #include "db/error.h"
-#include "db/scriptrunner.h"
 #include "db/sqlliteral.h"
 #include "tickets/ticketlisting.h"
 
@@ -9,43 +9,23 @@ namespace pricing {
 
 namespace {
 
-db::Script scriptFor(const QString &table, const QList<tickets::TicketId> &ids,
-                     const QStringList &assignments)
-{
-    db::Script script;
-    script.addLine(QStringLiteral("BEGIN;"));
-    for (const tickets::TicketId id : ids) {
-        script.addLine(QStringLiteral("UPDATE ") + table);
-        for (const QString &assignment : assignments)
-            script.addLine(assignment);
-        script.addLine(QStringLiteral(" ,DATCASVST=NOW()"));
-        script.addLine(QStringLiteral(" WHERE id = ") + QString::number(id));
-        script.addLine(QStringLiteral(";"));
-    }
-    script.addLine(QStringLiteral("commit;"));
-    return script;
-}
-
-void run(tickets::TicketListing &listing, db::Connection &connection, const db::Script &script)
-{
-    db::runScript(connection, script);
-    listing.finishWalk();
-}
+const QString changedNow = QStringLiteral(" ,DATCASVST=NOW()");
 
 } // namespace
 
 db::Script invoiceScript(const QString &table, const QList<tickets::TicketId> &ids,
                          const QString &number, const QDate &date)
 {
-    return scriptFor(table, ids,
-                     {QStringLiteral(" SET CISLOFAKT=") + sql::text(number),
-                      QStringLiteral(" ,DATUMFAKT=") + sql::date(date)});
+    return bulkUpdateScript(table, ids,
+                            {QStringLiteral(" SET CISLOFAKT=") + sql::text(number),
+                             QStringLiteral(" ,DATUMFAKT=") + sql::date(date), changedNow});
 }
 
 db::Script warehouseScript(const QString &table, const QList<tickets::TicketId> &ids,
                            const QString &warehouse)
 {
-    return scriptFor(table, ids, {QStringLiteral(" SET SKLAD=") + sql::text(warehouse)});
+    return bulkUpdateScript(table, ids,
+                            {QStringLiteral(" SET SKLAD=") + sql::text(warehouse), changedNow});
 }
 
 void writeInvoice(tickets::TicketListing &listing, db::Connection &connection,
@@ -53,15 +33,15 @@ void writeInvoice(tickets::TicketListing &listing, db::Connection &connection,
 {
     if (!date.isValid())
         throw vk::Error(QStringLiteral("Datum faktury není platné datum. Nic nebylo zapsáno."));
-    run(listing, connection,
-        invoiceScript(listing.table(), listing.selectedTickets(), number, date));
+    runForSelected(listing, connection,
+                   invoiceScript(listing.table(), listing.selectedTickets(), number, date));
 }
 
 void changeWarehouse(tickets::TicketListing &listing, db::Connection &connection,
                      const QString &warehouse)
 {
-    run(listing, connection,
-        warehouseScript(listing.table(), listing.selectedTickets(), warehouse));
+    runForSelected(listing, connection,
+                   warehouseScript(listing.table(), listing.selectedTickets(), warehouse));
 }
 
 } // namespace pricing

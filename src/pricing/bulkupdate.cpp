@@ -1,0 +1,31 @@
+#include "bulkupdate.h"
+
+#include "db/scriptrunner.h"
+#include "tickets/ticketlisting.h"
+
+namespace pricing {
+
+db::Script bulkUpdateScript(const QString &table, const QList<tickets::TicketId> &ids,
+                            const QStringList &assignments)
+{
+    db::Script script;
+    script.addLine(QStringLiteral("BEGIN;"));
+    for (const tickets::TicketId id : ids) {
+        script.addLine(QStringLiteral("UPDATE ") + table);
+        for (const QString &assignment : assignments)
+            script.addLine(assignment);
+        script.addLine(QStringLiteral(" WHERE id = ") + QString::number(id));
+        script.addLine(QStringLiteral(";"));
+    }
+    script.addLine(QStringLiteral("commit;"));
+    return script;
+}
+
+void runForSelected(tickets::TicketListing &listing, db::Connection &connection,
+                    const db::Script &script)
+{
+    db::runScript(connection, script);
+    listing.finishWalk();
+}
+
+} // namespace pricing
