@@ -2,6 +2,7 @@
 #include "db/dberror.h"
 #include "db/scriptrunner.h"
 #include "pricing/priceassignment.h"
+#include "support/listingselection.h"
 #include "support/testdatabase.h"
 #include "tickets/ticketlisting.h"
 
@@ -96,10 +97,7 @@ protected:
     void selectRows(const QList<int> &rows)
     {
         listing.setMultiSelect(true);
-        for (int row : rows) {
-            listing.selection().select(listing.model().index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
+        selectListingRows(listing, rows);
     }
     QString settled(int number, const QString &table = QStringLiteral("vazlab"))
     {

@@ -1,6 +1,7 @@
 #include "db/error.h"
 #include "pricing/exchangedata.h"
 #include "pricing/reassignment.h"
+#include "support/listingselection.h"
 #include "support/testdatabase.h"
 #include "tickets/ticketlisting.h"
 
@@ -42,10 +43,7 @@ protected:
         listing.setOrderClause(QStringLiteral("order by cislodokla"));
         listing.rebuild();
         listing.setMultiSelect(true);
-        for (int row : {0, 2}) {
-            listing.selection().select(listing.model().index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
+        selectListingRows(listing, {0, 2});
     }
     QString tickets(const QString &columns)
     {
@@ -64,8 +62,7 @@ TEST_F(ReassignmentTest, invoiceAndWarehouseGoIntoTheSelectedTicketsOnly)
 
     listing.setMultiSelect(false);
     listing.setMultiSelect(true);
-    listing.selection().select(listing.model().index(1, 0),
-                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selectListingRows(listing, {1});
     pricing::changeWarehouse(listing, connection, QStringLiteral("21"));
     EXPECT_EQ(tickets(QStringLiteral("SKLAD")), QStringLiteral("12 21 12"));
     EXPECT_EQ(

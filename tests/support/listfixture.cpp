@@ -1,5 +1,6 @@
 #include "listfixture.h"
 
+#include "support/listingselection.h"
 #include "ui/errorguard.h"
 #include "ui/ticketgrid.h"
 
@@ -60,10 +61,7 @@ void ListFixture::selectCell(int row, const QString &fieldName)
 
 void ListFixture::selectRows(const QList<int> &rows)
 {
-    for (int row : rows) {
-        listing().selection().select(listing().model().index(row, 0),
-                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    selectListingRows(listing(), rows);
 }
 
 QStringList ListFixture::listedNumbers() const

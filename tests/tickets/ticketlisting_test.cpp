@@ -1,4 +1,5 @@
 #include "db/error.h"
+#include "support/listingselection.h"
 #include "support/testdatabase.h"
 #include "tickets/ticketlisting.h"
 
@@ -43,13 +44,7 @@ protected:
             .scalar(QStringLiteral("select id from vazlab where cislodokla=%1").arg(number))
             .toLongLong();
     }
-    void selectRows(const QList<int> &rows)
-    {
-        for (int row : rows) {
-            listing.selection().select(listing.model().index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
+    void selectRows(const QList<int> &rows) { selectListingRows(listing, rows); }
 };
 
 TEST_F(TicketListingTest, inputsWaitForTheFirstBuildAndEveryChangeAfterItRebuilds)

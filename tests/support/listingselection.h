@@ -1,0 +1,14 @@
+#pragma once
+
+#include "tickets/ticketlisting.h"
+
+#include <QList>
+
+// Selects whole rows of the listing, as Ctrl-clicks in the grid do.
+inline void selectListingRows(tickets::TicketListing &listing, const QList<int> &rows)
+{
+    for (int row : rows) {
+        listing.selection().select(listing.model().index(row, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
