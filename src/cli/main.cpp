@@ -5,12 +5,19 @@
 #include "app/storedvalues.h"
 #include "db/dberror.h"
 #include "pricing/priceassignment.h"
+#include "reports/layoutengine.h"
+#include "reports/pdfexport.h"
+#include "reports/reportfiles.h"
+#include "reports/resultsetrows.h"
+#include "reports/tableprint.h"
+#include "tickets/listquery.h"
 #include "weighbridge/importwatch.h"
 #include "weighbridge/ticketimport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTextStream>
 
 namespace {
@@ -30,7 +37,9 @@ QTextStream &err()
 int usage()
 {
     err() << "usage: vovuvakor-cli --version | check-connection | import [FILE] | watch [FILE]"
-             " | settle --id N [--id M …] [--archive]\n";
+             " | settle --id N [--id M …] [--archive]"
+             " | print table --pdf FILE [--archive] [--type receipts|issues|all] [--filter \"where "
+             "…\"]\n";
     return 2;
 }
 
@@ -161,11 +170,60 @@ int settle(const QStringList &arguments)
     return 0;
 }
 
+// The settlement table of "Tisk tabulky" as a PDF file: the same query and template, no window.
+int printTable(const QStringList &arguments)
+{
+    if (arguments.value(1) != QStringLiteral("table"))
+        return usage();
+    tickets::ListInputs inputs;
+    inputs.typeIndex = 2;
+    QString pdf;
+    static const QStringList types{QStringLiteral("receipts"), QStringLiteral("issues"),
+                                   QStringLiteral("all")};
+    for (int i = 2; i < arguments.size(); ++i) {
+        const QString &option = arguments[i];
+        if (option == QStringLiteral("--archive"))
+            inputs.archive = true;
+        else if (option == QStringLiteral("--pdf") && i + 1 < arguments.size())
+            pdf = arguments[++i];
+        else if (option == QStringLiteral("--type") && types.contains(arguments.value(i + 1)))
+            inputs.typeIndex = int(types.indexOf(arguments[++i]));
+        else if (option == QStringLiteral("--filter") && i + 1 < arguments.size())
+            inputs.filterClause = arguments[++i];
+        else
+            return usage();
+    }
+    if (pdf.isEmpty())
+        return usage();
+    CliSession cli;
+    cli.connectAsProgram();
+    const db::ResultSet rows =
+        cli.session().connection().query(reports::tablePrintStatement(inputs));
+    const reports::PreparedReport report = reports::prepareFromFile(
+        reports::templatePath(cli.session().paths(), QStringLiteral("tab1")),
+        reports::ResultSetRows(rows), {});
+    reports::writePdf(report, pdf, QStringLiteral("Tisk tabulky"));
+    out() << "printed " << rows.rowCount() << " tickets on " << report.pages.size() << " pages to "
+          << pdf << '\n';
+    return 0;
+}
+
+// Printing lays text out with real fonts, which takes the GUI application (without a screen).
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "print") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    const auto application = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vovuvaKOR"));
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty())
@@ -184,6 +242,8 @@ int main(int argc, char *argv[])
             return watch(arguments);
         if (command == QStringLiteral("settle"))
             return settle(arguments);
+        if (command == QStringLiteral("print"))
+            return printTable(arguments);
         return usage();
     } catch (const vk::Error &error) {
         err() << error.message() << '\n';

@@ -8,6 +8,7 @@
 #include "importcommands.h"
 #include "listcommands.h"
 #include "pricelistwindow.h"
+#include "reportrunner.h"
 #include "searchdialog.h"
 #include "settlementcommands.h"
 #include "ticketgrid.h"
@@ -131,6 +132,8 @@ void MainWindow::connectActions()
     connect(m_grid, &TicketGrid::deleteRequested, this,
             guarded([this] { m_listCommands->deleteChosenTickets(); }));
     m_filter->connectMenus(m_menus);
+    connect(m_bottom->tiskTabulky, &QPushButton::clicked, this,
+            guarded([this] { printTicketTable(m_session, this); }));
     connect(m_bottom->zapisDodavky, &QPushButton::clicked, this,
             guarded([this] { DeliveryDialog::open(m_session, this); }));
     connect(m_menus.cenik, &QAction::triggered, this,

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "reporttemplate.h"
+
+#include <QHash>
+#include <vector>
+
+namespace reports {
+
+struct GroupLevel {
+    const Band *header = nullptr;
+    const Band *footer = nullptr;
+};
+
+// A data band with what belongs to it: its header and footer, its groups outermost first.
+struct MasterChain {
+    const Band *master = nullptr;
+    const Band *header = nullptr;
+    const Band *footer = nullptr;
+    std::vector<GroupLevel> groups;
+};
+
+// A page's bands as the layout runs them: the page bands by kind, the data bands with their
+// headers, footers and groups found by design position.
+struct BandTree {
+    const Band *title = nullptr;
+    const Band *summary = nullptr;
+    const Band *pageHeader = nullptr;
+    const Band *pageFooter = nullptr;
+    std::vector<MasterChain> masters;
+    QHash<QString, const Band *> byName;
+    QHash<const Band *, const Band *> masterOfFooter; // group footers and footers
+
+    // Bands it cannot attach are added to `errors`.
+    static BandTree of(const TemplatePage &page, QStringList &errors);
+};
+
+} // namespace reports

@@ -1,0 +1,471 @@
+#include "expression.h"
+
+#include "numberformat.h"
+
+#include <cmath>
+
+namespace reports {
+
+struct Expression::Node {
+    enum class Kind { Constant, Field, Variable, Unary, Binary, Call, Aggregate };
+    Kind kind = Kind::Constant;
+    Value constant;
+    QString name;  // data set, variable, operator or function
+    QString other; // column
+    int aggregate = -1;
+    const void *call = nullptr; // the AggregateCall, kept by the expression
+    std::vector<std::shared_ptr<const Node>> children;
+};
+
+namespace {
+
+using Node = Expression::Node;
+using NodePtr = std::shared_ptr<const Node>;
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw ExpressionError{message};
+}
+
+struct Token {
+    enum class Kind { End, Number, Text, QuotedName, Name, Symbol };
+    Kind kind = Kind::End;
+    QString text;
+    double number = 0;
+};
+
+class Parser {
+public:
+    Parser(const QString &text, std::vector<AggregateCall> &aggregates)
+        : m_text(text)
+        , m_aggregates(aggregates)
+    {
+        advance();
+    }
+
+    NodePtr parseAll()
+    {
+        NodePtr root = comparison();
+        if (m_token.kind != Token::Kind::End)
+            fail(QStringLiteral("Neočekávaný znak \"%1\" ve výrazu %2").arg(m_token.text, m_text));
+        return root;
+    }
+
+private:
+    static bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
+    static bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#'; }
+
+    void advance()
+    {
+        while (m_at < m_text.size() && m_text[m_at].isSpace())
+            ++m_at;
+        m_token = Token();
+        if (m_at >= m_text.size())
+            return;
+        const QChar c = m_text[m_at];
+        if (c.isDigit() || (c == u'.' && m_at + 1 < m_text.size() && m_text[m_at + 1].isDigit())) {
+            const qsizetype start = m_at;
+            while (m_at < m_text.size() && (m_text[m_at].isDigit() || m_text[m_at] == u'.'))
+                ++m_at;
+            if (m_at < m_text.size() && m_text[m_at].toLower() == u'e') {
+                qsizetype e = m_at + 1;
+                if (e < m_text.size() && (m_text[e] == u'+' || m_text[e] == u'-'))
+                    ++e;
+                if (e < m_text.size() && m_text[e].isDigit()) {
+                    m_at = e;
+                    while (m_at < m_text.size() && m_text[m_at].isDigit())
+                        ++m_at;
+                }
+            }
+            m_token.kind = Token::Kind::Number;
+            m_token.text = m_text.mid(start, m_at - start);
+            m_token.number = m_token.text.toDouble();
+        } else if (c == u'\'' || c == u'"') {
+            m_token.kind = c == u'\'' ? Token::Kind::Text : Token::Kind::QuotedName;
+            ++m_at;
+            while (true) {
+                if (m_at >= m_text.size())
+                    fail(QStringLiteral("Neukončený text ve výrazu ") + m_text);
+                if (m_text[m_at] == c) {
+                    if (m_at + 1 < m_text.size() && m_text[m_at + 1] == c) {
+                        m_token.text += c;
+                        m_at += 2;
+                        continue;
+                    }
+                    ++m_at;
+                    break;
+                }
+                m_token.text += m_text[m_at++];
+            }
+        } else if (isNameStart(c)) {
+            const qsizetype start = m_at;
+            while (m_at < m_text.size() && isNamePart(m_text[m_at]))
+                ++m_at;
+            m_token.kind = Token::Kind::Name;
+            m_token.text = m_text.mid(start, m_at - start);
+        } else {
+            m_token.kind = Token::Kind::Symbol;
+            const QString two = m_text.mid(m_at, 2);
+            if (two == QStringLiteral("<>") || two == QStringLiteral("<=") ||
+                two == QStringLiteral(">=")) {
+                m_token.text = two;
+                m_at += 2;
+            } else {
+                m_token.text = c;
+                ++m_at;
+            }
+        }
+    }
+
+    bool isSymbol(const char *symbol) const
+    {
+        return m_token.kind == Token::Kind::Symbol && m_token.text == QLatin1String(symbol);
+    }
+    bool isWord(const char *word) const
+    {
+        return m_token.kind == Token::Kind::Name &&
+               m_token.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    void expect(const char *symbol)
+    {
+        if (!isSymbol(symbol))
+            fail(QStringLiteral("Ve výrazu %1 chybí \"%2\"").arg(m_text, QLatin1String(symbol)));
+        advance();
+    }
+
+    static NodePtr binary(const QString &op, NodePtr left, NodePtr right)
+    {
+        auto node = std::make_shared<Node>();
+        node->kind = Node::Kind::Binary;
+        node->name = op;
+        node->children = {std::move(left), std::move(right)};
+        return node;
+    }
+
+    NodePtr comparison()
+    {
+        NodePtr left = additive();
+        static const QStringList ops{"=", "<>", "<", ">", "<=", ">="};
+        while (m_token.kind == Token::Kind::Symbol && ops.contains(m_token.text)) {
+            const QString op = m_token.text;
+            advance();
+            left = binary(op, left, additive());
+        }
+        return left;
+    }
+
+    NodePtr additive()
+    {
+        NodePtr left = term();
+        while (isSymbol("+") || isSymbol("-") || isWord("or")) {
+            const QString op = m_token.text.toLower();
+            advance();
+            left = binary(op, left, term());
+        }
+        return left;
+    }
+
+    NodePtr term()
+    {
+        NodePtr left = factor();
+        while (isSymbol("*") || isSymbol("/") || isWord("div") || isWord("mod") || isWord("and")) {
+            const QString op = m_token.text.toLower();
+            advance();
+            left = binary(op, left, factor());
+        }
+        return left;
+    }
+
+    NodePtr unary(const QString &op, NodePtr child)
+    {
+        auto node = std::make_shared<Node>();
+        node->kind = Node::Kind::Unary;
+        node->name = op;
+        node->children = {std::move(child)};
+        return node;
+    }
+
+    static NodePtr constant(Value value)
+    {
+        auto node = std::make_shared<Node>();
+        node->constant = std::move(value);
+        return node;
+    }
+
+    NodePtr factor()
+    {
+        if (isSymbol("-")) {
+            advance();
+            return unary(QStringLiteral("-"), factor());
+        }
+        if (isSymbol("+")) {
+            advance();
+            return factor();
+        }
+        if (isWord("not")) {
+            advance();
+            return unary(QStringLiteral("not"), factor());
+        }
+        if (isSymbol("(")) {
+            advance();
+            NodePtr inner = comparison();
+            expect(")");
+            return inner;
+        }
+        if (isSymbol("<")) { // <ds."COL"> or <Variable>
+            advance();
+            NodePtr reference = nameReference();
+            expect(">");
+            return reference;
+        }
+        if (m_token.kind == Token::Kind::Number) {
+            const double number = m_token.number;
+            advance();
+            return constant(number);
+        }
+        if (m_token.kind == Token::Kind::Text) {
+            QString text = m_token.text;
+            advance();
+            return constant(std::move(text));
+        }
+        if (m_token.kind == Token::Kind::Name || m_token.kind == Token::Kind::QuotedName)
+            return nameReference();
+        fail(
+            m_token.kind == Token::Kind::End
+                ? QStringLiteral("Neúplný výraz ") + m_text
+                : QStringLiteral("Neočekávaný znak \"%1\" ve výrazu %2").arg(m_token.text, m_text));
+    }
+
+    NodePtr nameReference()
+    {
+        if (m_token.kind != Token::Kind::Name && m_token.kind != Token::Kind::QuotedName)
+            fail(QStringLiteral("Ve výrazu %1 chybí jméno").arg(m_text));
+        const QString name = m_token.text;
+        advance();
+        if (isSymbol(".")) {
+            advance();
+            if (m_token.kind != Token::Kind::Name && m_token.kind != Token::Kind::QuotedName)
+                fail(QStringLiteral("Ve výrazu %1 chybí jméno pole").arg(m_text));
+            auto node = std::make_shared<Node>();
+            node->kind = Node::Kind::Field;
+            node->name = name;
+            node->other = m_token.text;
+            advance();
+            return node;
+        }
+        if (isSymbol("("))
+            return call(name);
+        if (name.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
+            return constant(true);
+        if (name.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
+            return constant(false);
+        auto node = std::make_shared<Node>();
+        node->kind = Node::Kind::Variable;
+        node->name = name;
+        return node;
+    }
+
+    NodePtr call(const QString &name)
+    {
+        advance(); // (
+        std::vector<NodePtr> arguments;
+        if (!isSymbol(")")) {
+            arguments.push_back(comparison());
+            while (isSymbol(",")) {
+                advance();
+                arguments.push_back(comparison());
+            }
+        }
+        expect(")");
+        static const QStringList aggregates{"SUM", "AVG", "MIN", "MAX", "COUNT"};
+        const int kind = int(aggregates.indexOf(name.toUpper()));
+        if (kind < 0) {
+            auto node = std::make_shared<Node>();
+            node->kind = Node::Kind::Call;
+            node->name = name.toUpper();
+            node->children = std::move(arguments);
+            return node;
+        }
+        AggregateCall aggregate;
+        aggregate.kind = AggregateKind(kind);
+        size_t next = 0;
+        if (aggregate.kind != AggregateKind::Count) {
+            if (arguments.empty())
+                fail(QStringLiteral("%1 bez argumentu ve výrazu %2").arg(name, m_text));
+            aggregate.argument = std::static_pointer_cast<const void>(arguments[next++]);
+        }
+        if (next < arguments.size()) {
+            const NodePtr &band = arguments[next++];
+            if (band->kind != Node::Kind::Variable)
+                fail(QStringLiteral("%1: druhý argument má být jméno pásu (%2)").arg(name, m_text));
+            aggregate.bandName = band->name;
+        }
+        if (next < arguments.size())
+            aggregate.flags = int(arguments[next++]->constant.toNumber());
+        m_aggregates.push_back(aggregate);
+        auto node = std::make_shared<Node>();
+        node->kind = Node::Kind::Aggregate;
+        node->aggregate = int(m_aggregates.size()) - 1;
+        m_aggregateNodes.push_back(node);
+        return node;
+    }
+
+    QString m_text;
+    qsizetype m_at = 0;
+    Token m_token;
+    std::vector<AggregateCall> &m_aggregates;
+
+public:
+    // Aggregate nodes learn their call's address once the list no longer grows.
+    std::vector<std::shared_ptr<Node>> m_aggregateNodes;
+};
+
+int compare(const Value &a, const Value &b)
+{
+    if (a.isText() || b.isText()) {
+        if (!(a.isNull() || b.isNull()) || a.isText() != b.isText())
+            return QString::compare(a.toText(), b.toText());
+    }
+    const double x = a.toNumber(), y = b.toNumber();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+Value evaluateNode(const Node &node, const ExpressionContext &context);
+
+Value argument(const Node &node, size_t i, const ExpressionContext &context)
+{
+    if (i >= node.children.size())
+        fail(QStringLiteral("Funkce %1 má málo argumentů").arg(node.name));
+    return evaluateNode(*node.children[i], context);
+}
+
+Value callFunction(const Node &node, const ExpressionContext &context)
+{
+    const QString &f = node.name;
+    if (f == QStringLiteral("IIF"))
+        return argument(node, 0, context).toBoolean() ? argument(node, 1, context)
+                                                      : argument(node, 2, context);
+    if (f == QStringLiteral("FORMATFLOAT"))
+        return formatPicture(argument(node, 0, context).toText(),
+                             argument(node, 1, context).toNumber(), context.separators());
+    if (f == QStringLiteral("FORMATDATETIME"))
+        return formatDateTimePattern(argument(node, 0, context).toText(),
+                                     argument(node, 1, context).toDateTime(),
+                                     context.separators().locale);
+    if (f == QStringLiteral("ROUND")) {
+        const double x = argument(node, 0, context).toNumber();
+        return std::round(x);
+    }
+    if (f == QStringLiteral("TRUNC") || f == QStringLiteral("INT"))
+        return std::trunc(argument(node, 0, context).toNumber());
+    if (f == QStringLiteral("ABS"))
+        return std::fabs(argument(node, 0, context).toNumber());
+    if (f == QStringLiteral("TRIM"))
+        return argument(node, 0, context).toText().trimmed();
+    if (f == QStringLiteral("UPPERCASE"))
+        return argument(node, 0, context).toText().toUpper();
+    if (f == QStringLiteral("LOWERCASE"))
+        return argument(node, 0, context).toText().toLower();
+    if (f == QStringLiteral("LENGTH"))
+        return int(argument(node, 0, context).toText().size());
+    if (f == QStringLiteral("COPY"))
+        return argument(node, 0, context)
+            .toText()
+            .mid(int(argument(node, 1, context).toNumber()) - 1,
+                 int(argument(node, 2, context).toNumber()));
+    fail(QStringLiteral("Neznámá funkce %1").arg(f));
+}
+
+Value binaryOperation(const QString &op, const Value &a, const Value &b)
+{
+    if (op == QStringLiteral("+")) {
+        if (a.isText() || b.isText())
+            return a.toText() + b.toText();
+        return a.toNumber() + b.toNumber();
+    }
+    if (op == QStringLiteral("-"))
+        return a.toNumber() - b.toNumber();
+    if (op == QStringLiteral("*"))
+        return a.toNumber() * b.toNumber();
+    if (op == QStringLiteral("/") || op == QStringLiteral("div") || op == QStringLiteral("mod")) {
+        const double divisor = b.toNumber();
+        if (divisor == 0)
+            fail(QStringLiteral("Dělení nulou"));
+        const double x = a.toNumber();
+        if (op == QStringLiteral("/"))
+            return x / divisor;
+        return op == QStringLiteral("div") ? std::trunc(x / divisor) : std::fmod(x, divisor);
+    }
+    if (op == QStringLiteral("and"))
+        return a.toBoolean() && b.toBoolean();
+    if (op == QStringLiteral("or"))
+        return a.toBoolean() || b.toBoolean();
+    const int order = compare(a, b);
+    if (op == QStringLiteral("="))
+        return order == 0;
+    if (op == QStringLiteral("<>"))
+        return order != 0;
+    if (op == QStringLiteral("<"))
+        return order < 0;
+    if (op == QStringLiteral(">"))
+        return order > 0;
+    if (op == QStringLiteral("<="))
+        return order <= 0;
+    return order >= 0;
+}
+
+Value evaluateNode(const Node &node, const ExpressionContext &context)
+{
+    switch (node.kind) {
+    case Node::Kind::Constant: return node.constant;
+    case Node::Kind::Field: return context.field(node.name, node.other);
+    case Node::Kind::Variable: return context.variable(node.name);
+    case Node::Kind::Aggregate:
+        return context.aggregate(*static_cast<const AggregateCall *>(node.call));
+    case Node::Kind::Call: return callFunction(node, context);
+    case Node::Kind::Unary: {
+        const Value value = evaluateNode(*node.children[0], context);
+        if (node.name == QStringLiteral("not"))
+            return !value.toBoolean();
+        return -value.toNumber();
+    }
+    case Node::Kind::Binary:
+        return binaryOperation(node.name, evaluateNode(*node.children[0], context),
+                               evaluateNode(*node.children[1], context));
+    }
+    return {};
+}
+
+} // namespace
+
+Expression Expression::parse(const QString &text)
+{
+    Expression expression;
+    auto aggregates = std::make_shared<std::vector<AggregateCall>>();
+    Parser parser(text, *aggregates);
+    expression.m_root = parser.parseAll();
+    for (const std::shared_ptr<Node> &node : parser.m_aggregateNodes)
+        node->call = &(*aggregates)[size_t(node->aggregate)];
+    expression.m_aggregates = std::move(aggregates);
+    return expression;
+}
+
+Value Expression::evaluate(const ExpressionContext &context) const
+{
+    return m_root ? evaluateNode(*m_root, context) : Value();
+}
+
+const std::vector<AggregateCall> &Expression::aggregates() const
+{
+    static const std::vector<AggregateCall> none;
+    return m_aggregates ? *m_aggregates : none;
+}
+
+Value Expression::aggregateArgument(const AggregateCall &call, const ExpressionContext &context)
+{
+    if (!call.argument)
+        return 1;
+    return evaluateNode(*static_cast<const Node *>(call.argument.get()), context);
+}
+
+} // namespace reports

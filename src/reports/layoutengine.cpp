@@ -1,0 +1,600 @@
+#include "layoutengine.h"
+
+#include "bandtree.h"
+#include "numberformat.h"
+#include "textlayout.h"
+#include "valueformat.h"
+
+#include <QHash>
+#include <QSet>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+namespace reports {
+
+namespace {
+
+constexpr double Epsilon = 0.01;
+
+struct Accumulator {
+    const AggregateCall *call = nullptr;
+    double sum = 0;
+    double minimum = 0;
+    double maximum = 0;
+    int count = 0;
+
+    void add(const Value &value)
+    {
+        if (call->kind == AggregateKind::Count) {
+            ++count;
+            return;
+        }
+        if (value.isNull())
+            return;
+        const double x = value.toNumber();
+        minimum = count == 0 ? x : std::min(minimum, x);
+        maximum = count == 0 ? x : std::max(maximum, x);
+        sum += x;
+        ++count;
+    }
+    void reset() { sum = minimum = maximum = 0, count = 0; }
+    double result() const
+    {
+        switch (call->kind) {
+        case AggregateKind::Sum: return sum;
+        case AggregateKind::Avg: return count ? sum / count : 0;
+        case AggregateKind::Min: return minimum;
+        case AggregateKind::Max: return maximum;
+        case AggregateKind::Count: return count;
+        }
+        return 0;
+    }
+};
+
+struct BandInstance {
+    double height = 0;
+    std::vector<PagePrimitive> items; // rects relative to the band
+};
+
+struct Keep {
+    bool active = false;
+    bool pending = false;
+    const Band *owner = nullptr;
+    size_t page = 0;
+    size_t item = 0;
+    double y = 0;
+};
+
+class Engine : public ExpressionContext {
+public:
+    Engine(std::shared_ptr<const ReportTemplate> report, const RowSource &rows,
+           const PrepareOptions &options)
+        : m_report(std::move(report))
+        , m_rows(rows)
+        , m_options(options)
+        , m_separators(Separators::of(options.locale))
+    {
+    }
+
+    PreparedReport run()
+    {
+        installFontSubstitutes();
+        QStringList errors = m_report->errors;
+        std::vector<BandTree> trees;
+        for (const TemplatePage &page : m_report->pages)
+            trees.push_back(BandTree::of(page, errors));
+        if (!errors.isEmpty())
+            throw PrepareError(errors);
+        try {
+            for (size_t i = 0; i < trees.size(); ++i)
+                runPage(m_report->pages[qsizetype(i)], trees[i]);
+        } catch (const ExpressionError &error) {
+            throw PrepareError({m_object.isEmpty()
+                                    ? error.message
+                                    : m_object + QStringLiteral(": ") + error.message});
+        }
+        fillTotalPages();
+        return {m_report, std::move(m_pages)};
+    }
+
+    // ExpressionContext
+    Value field(const QString &, const QString &column) const override
+    {
+        auto known = m_columns.find(column);
+        if (known == m_columns.end())
+            known = m_columns.insert(column, m_rows.columnIndex(column));
+        const int index = *known;
+        if (index < 0)
+            throw ExpressionError{QStringLiteral("Pole \"%1\" v datech sestavy není.").arg(column)};
+        if (m_row < 0 || m_row >= m_rows.rowCount())
+            return {};
+        Value value = m_rows.value(m_row, index);
+        if (value.isNull()) { // empty fields read as zero or empty text
+            switch (m_rows.columnType(index)) {
+            case ColumnType::Number: return 0.0;
+            case ColumnType::Text: return QString();
+            case ColumnType::DateTime: break;
+            }
+        }
+        return value;
+    }
+
+    Value variable(const QString &name) const override
+    {
+        const QString key = name.toUpper();
+        if (key == QStringLiteral("DATE"))
+            return QDateTime(m_options.printedAt.date(), QTime(0, 0));
+        if (key == QStringLiteral("TIME"))
+            return QDateTime(QDate(1899, 12, 30), m_options.printedAt.time());
+        if (key == QStringLiteral("PAGE") || key == QStringLiteral("PAGE#"))
+            return int(m_pages.size()) - m_firstPageOfRun;
+        if (key == QStringLiteral("TOTALPAGES") || key == QStringLiteral("TOTALPAGES#"))
+            return totalPagesMark();
+        if (key == QStringLiteral("LINE"))
+            return m_line;
+        if (key == QStringLiteral("LINE#"))
+            return m_lineOfReport;
+        if (key == QStringLiteral("COPYNAME#"))
+            return QString();
+        throw ExpressionError{QStringLiteral("Neznámá proměnná %1").arg(name)};
+    }
+
+    Value aggregate(const AggregateCall &call) const override
+    {
+        const auto found = m_accumulatorOf.constFind(&call);
+        return found == m_accumulatorOf.constEnd() ? Value(0.0)
+                                                   : Value(m_accumulators[*found].result());
+    }
+
+    const Separators &separators() const override { return m_separators; }
+
+private:
+    // Aggregates of every memo of the page: summed over their data band, reset after the band
+    // they stand in has printed (unless they run through the report).
+    void registerAggregates(const TemplatePage &page, const BandTree &tree)
+    {
+        m_accumulators.clear();
+        m_accumulatorOf.clear();
+        m_addedBy.clear();
+        m_resetBy.clear();
+        const Band *firstMaster = tree.masters.empty() ? nullptr : tree.masters.front().master;
+        for (const Band &band : page.bands) {
+            for (const ReportObject &object : band.objects) {
+                for (const MemoPart &part : object.text.parts) {
+                    for (const AggregateCall &call : part.expression.aggregates()) {
+                        const Band *data = tree.masterOfFooter.value(&band, firstMaster);
+                        if (!call.bandName.isEmpty()) {
+                            data = tree.byName.value(call.bandName);
+                            if (!data)
+                                throw ExpressionError{QStringLiteral("%1: pás %2 v šabloně není.")
+                                                          .arg(object.name, call.bandName)};
+                        }
+                        const int index = int(m_accumulators.size());
+                        m_accumulators.push_back({&call});
+                        m_accumulatorOf.insert(&call, index);
+                        if (data)
+                            m_addedBy[data].push_back(index);
+                        if (!(call.flags & 2))
+                            m_resetBy[&band].push_back(index);
+                    }
+                }
+            }
+        }
+    }
+
+    void runPage(const TemplatePage &page, const BandTree &tree)
+    {
+        m_page = &page;
+        m_tree = &tree;
+        registerAggregates(page, tree);
+        m_printable = page.printableSize();
+        m_origin = QPointF(page.margins.left() * PixelsPerMm, page.margins.top() * PixelsPerMm);
+        bool anyRows = false;
+        for (const MasterChain &chain : tree.masters)
+            anyRows = anyRows || rowsOf(*chain.master) > 0;
+        if (!anyRows && !(page.printIfEmpty && m_report->printIfEmpty))
+            return;
+        m_firstPageOfRun = int(m_pages.size());
+        m_row = m_rows.rowCount() > 0 ? 0 : -1;
+        startPage();
+        for (const MasterChain &chain : tree.masters)
+            runMaster(chain);
+        if (tree.summary)
+            showSummary(*tree.summary);
+        endPage(true);
+    }
+
+    int rowsOf(const Band &master) const
+    {
+        if (master.dataSetName.isEmpty())
+            return master.rowCount;
+        return master.rowCount > 0 ? std::min(master.rowCount, m_rows.rowCount())
+                                   : m_rows.rowCount();
+    }
+
+    void runMaster(const MasterChain &chain)
+    {
+        const int count = rowsOf(*chain.master);
+        if (count == 0)
+            return;
+        const bool bound = !chain.master->dataSetName.isEmpty();
+        std::vector<Value> groupValues(chain.groups.size());
+        m_line = 0;
+        for (int r = 0; r < count; ++r) {
+            m_row = bound ? r : std::min(0, m_rows.rowCount() - 1);
+            if (r == 0) {
+                if (chain.header)
+                    showOpening(chain.header);
+                for (size_t g = 0; g < chain.groups.size(); ++g) {
+                    groupValues[g] = chain.groups[g].header->condition.evaluate(*this);
+                    showOpening(chain.groups[g].header);
+                }
+            } else {
+                size_t changed = chain.groups.size();
+                std::vector<Value> now(chain.groups.size());
+                for (size_t g = 0; g < chain.groups.size(); ++g) {
+                    now[g] = chain.groups[g].header->condition.evaluate(*this);
+                    if (changed == chain.groups.size() && !(now[g] == groupValues[g]))
+                        changed = g;
+                }
+                if (changed < chain.groups.size()) {
+                    m_row = r - 1; // footers show the group's last row
+                    for (size_t g = chain.groups.size(); g-- > changed;)
+                        closeGroup(chain.groups[g]);
+                    m_row = r;
+                    for (size_t g = changed; g < chain.groups.size(); ++g) {
+                        groupValues[g] = now[g];
+                        showOpening(chain.groups[g].header);
+                    }
+                    m_line = 0;
+                }
+            }
+            ++m_line;
+            ++m_lineOfReport;
+            showBand(*chain.master);
+        }
+        for (size_t g = chain.groups.size(); g-- > 0;)
+            closeGroup(chain.groups[g]);
+        if (chain.footer)
+            showBand(*chain.footer);
+        m_open.removeAll(chain.header);
+    }
+
+    // A header that opens a run: kept in mind to reprint on new pages and to keep together.
+    void showOpening(const Band *header)
+    {
+        if (header->keepTogether && !m_keep.active)
+            m_keep = Keep{false, true, header, 0, 0, 0};
+        showBand(*header);
+        m_open.append(header);
+    }
+
+    void closeGroup(const GroupLevel &group)
+    {
+        if (group.footer)
+            showBand(*group.footer);
+        m_open.removeAll(group.header);
+        if (m_keep.owner == group.header)
+            m_keep = Keep();
+    }
+
+    void showSummary(const Band &summary)
+    {
+        if (!summary.visible)
+            return;
+        if (!summary.printAtBottom) {
+            showBand(summary);
+            return;
+        }
+        BandInstance b = build(summary.objects, summary);
+        if (m_y > freeBottom() - b.height + Epsilon) {
+            newPage();
+            b = build(summary.objects, summary);
+        }
+        m_y = freeBottom() - b.height;
+        place(b);
+        afterShown(summary);
+    }
+
+    double freeBottom() const
+    {
+        const Band *footer = m_tree->pageFooter;
+        return m_printable.height() - (footer && footer->visible ? footer->height : 0);
+    }
+
+    void showBand(const Band &band)
+    {
+        if (!band.visible) {
+            if (band.kind == BandKind::MasterData)
+                addRow(band, true);
+            if (band.printChildIfInvisible)
+                showChild(band);
+            return;
+        }
+        const bool firstOccurrence = !m_shown.contains(&band);
+        m_shown.insert(&band);
+        const bool exempt = firstOccurrence && (band.kind == BandKind::MasterData ||
+                                                band.kind == BandKind::GroupHeader);
+        if (band.startNewPage && !exempt && !m_inPageFrame && m_y > m_bodyTop + Epsilon)
+            newPage();
+        BandInstance b = build(band.objects, band);
+        if (!m_inPageFrame && m_y + b.height > freeBottom() + Epsilon) {
+            const bool moved = moveKeptBlock();
+            if (moved || m_y > m_bodyTop + Epsilon) {
+                if (!moved)
+                    newPage();
+                b = build(band.objects, band); // page numbers of the new page
+            }
+        }
+        if (m_keep.pending) {
+            m_keep.pending = false;
+            m_keep.active = true;
+            m_keep.page = m_pages.size() - 1;
+            m_keep.item = m_pages.back().items.size();
+            m_keep.y = m_y;
+        }
+        place(b);
+        afterShown(band);
+        showChild(band);
+    }
+
+    void showChild(const Band &band)
+    {
+        if (band.childName.isEmpty())
+            return;
+        const Band *child = m_tree->byName.value(band.childName);
+        if (child && child != &band && child->kind == BandKind::Child)
+            showBand(*child);
+    }
+
+    void addRow(const Band &band, bool hidden)
+    {
+        const auto added = m_addedBy.constFind(&band);
+        if (added == m_addedBy.constEnd())
+            return;
+        for (const int index : *added) {
+            Accumulator &accumulator = m_accumulators[index];
+            if (hidden && !(accumulator.call->flags & 1))
+                continue;
+            accumulator.add(Expression::aggregateArgument(*accumulator.call, *this));
+        }
+    }
+
+    void afterShown(const Band &band)
+    {
+        if (band.kind == BandKind::MasterData)
+            addRow(band, false);
+        const auto reset = m_resetBy.constFind(&band);
+        if (reset != m_resetBy.constEnd())
+            for (const int index : *reset)
+                m_accumulators[index].reset();
+    }
+
+    // A kept block (a group kept together) that does not fit goes whole to the next sheet,
+    // unless it already starts at the top of this one.
+    bool moveKeptBlock()
+    {
+        if (!m_keep.active || m_keep.page != m_pages.size() - 1 || m_keep.y <= m_bodyTop + Epsilon)
+            return false;
+        std::vector<PagePrimitive> &items = m_pages.back().items;
+        std::vector<PagePrimitive> moved(items.begin() + qsizetype(m_keep.item), items.end());
+        items.erase(items.begin() + qsizetype(m_keep.item), items.end());
+        const double blockHeight = m_y - m_keep.y;
+        m_y = m_keep.y;
+        newPage();
+        const double shift = m_y - m_keep.y;
+        m_keep.page = m_pages.size() - 1;
+        m_keep.item = m_pages.back().items.size();
+        m_keep.y = m_y;
+        for (PagePrimitive &p : moved) {
+            p.rect.translate(0, shift);
+            m_pages.back().items.push_back(std::move(p));
+        }
+        m_y += blockHeight;
+        return true;
+    }
+
+    void newPage()
+    {
+        endPage(false);
+        startPage();
+    }
+
+    void startPage()
+    {
+        PreparedPage page;
+        page.paper = m_page->paper;
+        page.landscape = m_page->landscape;
+        m_pages.push_back(std::move(page));
+        m_y = 0;
+        m_inPageFrame = true;
+        const bool first = int(m_pages.size()) - 1 == m_firstPageOfRun;
+        if (first && !m_page->objects.isEmpty()) {
+            const double y = m_y;
+            place(build(m_page->objects, {}));
+            m_y = y;
+        }
+        const Band *title = first ? m_tree->title : nullptr;
+        const Band *header = m_tree->pageHeader;
+        if (header && first && !header->printOnFirstPage)
+            header = nullptr;
+        for (const Band *band :
+             m_page->titleBeforeHeader ? std::array{title, header} : std::array{header, title})
+            if (band)
+                showBand(*band);
+        for (const Band *open : std::as_const(m_open))
+            if (open->reprintOnNewPage)
+                showBand(*open);
+        m_inPageFrame = false;
+        m_bodyTop = m_y;
+    }
+
+    void endPage(bool last)
+    {
+        const Band *footer = m_tree->pageFooter;
+        const bool first = int(m_pages.size()) - 1 == m_firstPageOfRun;
+        if (!footer || !footer->visible || (first && !footer->printOnFirstPage) ||
+            (last && !footer->printOnLastPage))
+            return;
+        m_inPageFrame = true;
+        BandInstance b = build(footer->objects, *footer);
+        m_y = m_printable.height() - b.height;
+        place(b);
+        afterShown(*footer);
+        m_inPageFrame = false;
+    }
+
+    void place(const BandInstance &b)
+    {
+        std::vector<PagePrimitive> &items = m_pages.back().items;
+        const QPointF offset = m_origin + QPointF(0, m_y);
+        for (const PagePrimitive &p : b.items)
+            items.push_back({p.object, p.rect.translated(offset), p.text});
+        m_y += b.height;
+    }
+
+    QString memoText(const ReportObject &memo)
+    {
+        if (memo.text.isPlain())
+            return memo.text.parts.front().literal;
+        m_object = memo.name;
+        QString text;
+        for (const MemoPart &part : memo.text.parts) {
+            text += part.literal;
+            if (part.totalPages) {
+                text += totalPagesMark();
+            } else if (!part.source.isEmpty()) {
+                const Value value = part.expression.evaluate(*this);
+                text += displayText(value,
+                                    part.formatKind.isNull()
+                                        ? memo.format
+                                        : inlineFormat(part.formatKind, part.formatTag),
+                                    memo.hideZeros, m_separators);
+            }
+        }
+        m_object.clear();
+        return text;
+    }
+
+    const TextLayout &layoutOf(const ReportObject &memo)
+    {
+        auto found = m_layouts.find(&memo);
+        if (found == m_layouts.end())
+            found = m_layouts.emplace(&memo, std::make_unique<TextLayout>(memo)).first;
+        return *found->second;
+    }
+
+    // The band's objects with their texts, memos grown to their text and what lies below them
+    // shifted down; a stretched band takes the height of its lowest object.
+    BandInstance build(const QList<ReportObject> &objects, const Band &band)
+    {
+        BandInstance b;
+        b.height = band.height;
+        b.items.reserve(size_t(objects.size()));
+        bool stretching = band.stretched;
+        for (const ReportObject &object : objects) {
+            if (!object.visible)
+                continue;
+            PagePrimitive p{&object, object.geometry, {}};
+            if (object.kind == ReportObject::Kind::Memo) {
+                p.text = memoText(object);
+                stretching = stretching || object.stretch != StretchMode::DontStretch;
+            }
+            b.items.push_back(std::move(p));
+        }
+        if (!stretching)
+            return b;
+        struct Growth {
+            double bottom, left, right, by;
+        };
+        std::vector<Growth> growths;
+        for (PagePrimitive &p : b.items) {
+            if (p.object->stretch != StretchMode::ActualHeight)
+                continue;
+            const double needed = layoutOf(*p.object).height(p.text, p.rect.width());
+            if (needed > p.rect.height() + Epsilon) {
+                growths.push_back(
+                    {p.rect.bottom(), p.rect.left(), p.rect.right(), needed - p.rect.height()});
+                p.rect.setHeight(needed);
+            }
+        }
+        for (PagePrimitive &p : b.items) {
+            const ReportObject &o = *p.object;
+            if (o.shift == ShiftMode::DontShift)
+                continue;
+            double shift = 0;
+            for (const Growth &g : growths) {
+                const bool below = o.geometry.top() >= g.bottom - Epsilon;
+                const bool overlaps = o.geometry.left() < g.right && o.geometry.right() > g.left;
+                if (below && (o.shift == ShiftMode::Always || overlaps))
+                    shift = std::max(shift, g.by);
+            }
+            p.rect.translate(0, shift);
+        }
+        if (band.stretched) {
+            double bottom = 0;
+            for (const PagePrimitive &p : b.items)
+                bottom = std::max(bottom, p.rect.bottom());
+            b.height = bottom;
+        } else {
+            for (const Growth &g : growths)
+                b.height = std::max(b.height, g.bottom + g.by);
+        }
+        for (PagePrimitive &p : b.items)
+            if (p.object->stretch == StretchMode::MaxHeight)
+                p.rect.setBottom(b.height);
+        return b;
+    }
+
+    void fillTotalPages()
+    {
+        const QString mark = totalPagesMark();
+        const QString total = QString::number(m_pages.size());
+        for (PreparedPage &page : m_pages)
+            for (PagePrimitive &p : page.items)
+                if (p.text.contains(mark))
+                    p.text.replace(mark, total);
+    }
+
+    std::shared_ptr<const ReportTemplate> m_report;
+    const RowSource &m_rows;
+    PrepareOptions m_options;
+    Separators m_separators;
+
+    const TemplatePage *m_page = nullptr;
+    const BandTree *m_tree = nullptr;
+    QSizeF m_printable;
+    QPointF m_origin;
+    std::vector<PreparedPage> m_pages;
+    int m_firstPageOfRun = 0;
+    double m_y = 0;
+    double m_bodyTop = 0;
+    bool m_inPageFrame = false;
+    int m_row = -1;
+    int m_line = 0;
+    int m_lineOfReport = 0;
+    QString m_object; // the memo being filled, for error messages
+    QList<const Band *> m_open;
+    QSet<const Band *> m_shown;
+    Keep m_keep;
+
+    std::vector<Accumulator> m_accumulators;
+    QHash<const AggregateCall *, int> m_accumulatorOf;
+    QHash<const Band *, std::vector<int>> m_addedBy;
+    QHash<const Band *, std::vector<int>> m_resetBy;
+    mutable QHash<QString, int> m_columns;
+    std::unordered_map<const ReportObject *, std::unique_ptr<TextLayout>> m_layouts;
+};
+
+} // namespace
+
+PreparedReport prepareReport(std::shared_ptr<const ReportTemplate> report, const RowSource &rows,
+                             const PrepareOptions &options)
+{
+    if (!report)
+        return {};
+    return Engine(std::move(report), rows, options).run();
+}
+
+} // namespace reports

@@ -1,0 +1,103 @@
+#include "memotext.h"
+
+namespace reports {
+
+namespace {
+
+// The end of the expression opened at `from`: nested delimiters balance, quoted text is skipped.
+qsizetype closingDelimiter(const QString &text, qsizetype from, const QString &open,
+                           const QString &close)
+{
+    int depth = 1;
+    QChar quote;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (text.mid(i, close.size()) == close) {
+            if (--depth == 0)
+                return i;
+        } else if (text.mid(i, open.size()) == open) {
+            ++depth;
+        }
+    }
+    return -1;
+}
+
+// Where an inline format tag " #n…" starts, outside quoted text; -1 without one.
+qsizetype formatTagStart(const QString &expression)
+{
+    QChar quote;
+    for (qsizetype i = 0; i + 1 < expression.size(); ++i) {
+        const QChar c = expression[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'#' && QStringLiteral("ndtbNDTB").contains(expression[i + 1]) &&
+                   (i == 0 ||
+                    !(expression[i - 1].isLetterOrNumber() || expression[i - 1] == u'_'))) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void addLiteral(MemoText &memo, const QString &literal)
+{
+    if (literal.isEmpty())
+        return;
+    if (!memo.parts.isEmpty() && memo.parts.last().source.isEmpty())
+        memo.parts.last().literal += literal;
+    else
+        memo.parts.append(MemoPart{literal, {}, {}, {}, {}, false});
+}
+
+} // namespace
+
+QString totalPagesMark()
+{
+    return QStringLiteral("\x01TotalPages#\x01");
+}
+
+MemoText MemoText::compile(const QString &text, const QString &open, const QString &close,
+                           bool allowExpressions)
+{
+    MemoText memo;
+    qsizetype at = 0;
+    while (allowExpressions && !open.isEmpty() && !close.isEmpty()) {
+        const qsizetype start = text.indexOf(open, at);
+        if (start < 0)
+            break;
+        const qsizetype end = closingDelimiter(text, start + open.size(), open, close);
+        if (end < 0)
+            break;
+        addLiteral(memo, text.mid(at, start - at));
+        QString source = text.mid(start + open.size(), end - start - open.size());
+        MemoPart part;
+        const qsizetype tag = formatTagStart(source);
+        if (tag >= 0) {
+            part.formatKind = source[tag + 1].toLower();
+            part.formatTag = source.mid(tag + 2);
+            source = source.left(tag);
+        }
+        part.source = source.trimmed();
+        if (part.source == QStringLiteral("TotalPages#"))
+            part.totalPages = true;
+        else if (!part.source.isEmpty())
+            part.expression = Expression::parse(part.source);
+        if (!part.source.isEmpty())
+            memo.parts.append(part);
+        at = end + close.size();
+    }
+    addLiteral(memo, text.mid(at));
+    if (memo.parts.isEmpty())
+        memo.parts.append(MemoPart{});
+    return memo;
+}
+
+} // namespace reports

@@ -1,0 +1,182 @@
+#include "pagepainter.h"
+
+#include "textlayout.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPainterPath>
+#include <unordered_map>
+
+namespace reports {
+
+struct PagePainter::Cache {
+    std::unordered_map<const ReportObject *, std::unique_ptr<TextLayout>> layouts;
+    std::unordered_map<QString, QImage> linkedImages;
+
+    const TextLayout &layoutOf(const ReportObject &memo)
+    {
+        auto found = layouts.find(&memo);
+        if (found == layouts.end())
+            found = layouts.emplace(&memo, std::make_unique<TextLayout>(memo)).first;
+        return *found->second;
+    }
+};
+
+namespace {
+
+QPen framePen(const FrameStyle &frame)
+{
+    QPen pen(frame.color, frame.width, frame.style);
+    pen.setCapStyle(Qt::SquareCap);
+    return pen;
+}
+
+void drawFrame(QPainter &painter, const QRectF &r, const FrameStyle &frame)
+{
+    if (!frame.sides)
+        return;
+    painter.setPen(framePen(frame));
+    if (frame.sides & 1)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (frame.sides & 2)
+        painter.drawLine(r.topRight(), r.bottomRight());
+    if (frame.sides & 4)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (frame.sides & 8)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+void drawText(QPainter &painter, const PagePrimitive &p, const TextLayout &layout)
+{
+    const ReportObject &o = *p.object;
+    if (p.text.isEmpty())
+        return;
+    QRectF box = p.rect;
+    painter.save();
+    if (o.clipped)
+        painter.setClipRect(p.rect, Qt::IntersectClip);
+    if (o.rotation == 90 || o.rotation == 270) {
+        painter.translate(box.center());
+        painter.rotate(-o.rotation);
+        box = QRectF(-box.height() / 2, -box.width() / 2, box.height(), box.width());
+    }
+    const QStringList lines = layout.lines(p.text, box.width());
+    const double textHeight = lines.size() * layout.lineHeight() - o.lineSpacing;
+    double y = box.top() + o.gapY;
+    if (o.alignment & Qt::AlignBottom)
+        y = box.bottom() - o.gapY - textHeight;
+    else if (o.alignment & Qt::AlignVCenter)
+        y = box.top() + (box.height() - textHeight) / 2;
+    painter.setFont(o.font);
+    painter.setPen(o.fontColor);
+    for (const QString &line : lines) {
+        double x = box.left() + o.gapX;
+        if (o.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+            const double room = box.width() - 2 * o.gapX - layout.advance(line);
+            x += (o.alignment & Qt::AlignRight) ? room : room / 2;
+        }
+        painter.drawText(QPointF(x, y + layout.ascent()), line);
+        y += layout.lineHeight();
+    }
+    painter.restore();
+}
+
+void drawShape(QPainter &painter, const PagePrimitive &p)
+{
+    const ReportObject &o = *p.object;
+    const QRectF r = p.rect;
+    painter.setPen(framePen(o.frame));
+    painter.setBrush(o.fill.isValid() ? QBrush(o.fill) : Qt::NoBrush);
+    switch (o.shape) {
+    case ShapeKind::Rectangle: painter.drawRect(r); break;
+    case ShapeKind::RoundRectangle:
+        painter.drawRoundedRect(r, o.curve > 0 ? o.curve : 8, o.curve > 0 ? o.curve : 8);
+        break;
+    case ShapeKind::Ellipse: painter.drawEllipse(r); break;
+    case ShapeKind::Triangle:
+        painter.drawPolygon(
+            QPolygonF{QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()});
+        break;
+    case ShapeKind::Diamond:
+        painter.drawPolygon(
+            QPolygonF{QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
+                      QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())});
+        break;
+    case ShapeKind::Diagonal1: painter.drawLine(r.bottomLeft(), r.topRight()); break;
+    case ShapeKind::Diagonal2: painter.drawLine(r.topLeft(), r.bottomRight()); break;
+    }
+    painter.setBrush(Qt::NoBrush);
+}
+
+void drawLine(QPainter &painter, const PagePrimitive &p)
+{
+    const ReportObject &o = *p.object;
+    const QRectF r = p.rect;
+    painter.setPen(framePen(o.frame));
+    if (o.diagonal)
+        painter.drawLine(r.topLeft(), r.bottomRight());
+    else if (r.width() >= r.height())
+        painter.drawLine(r.topLeft(), r.topRight());
+    else
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+}
+
+void drawImage(QPainter &painter, const QRectF &r, const ReportObject &o, const QImage &image)
+{
+    if (image.isNull())
+        return;
+    QRectF target = r;
+    if (!o.stretched) {
+        target.setSize(image.size());
+    } else if (o.keepAspectRatio) {
+        QSizeF size = image.size();
+        size.scale(r.size(), Qt::KeepAspectRatio);
+        target.setSize(size);
+    }
+    if (o.center)
+        target.moveCenter(r.center());
+    painter.drawImage(target, image);
+}
+
+} // namespace
+
+PagePainter::PagePainter()
+    : m_cache(std::make_unique<Cache>())
+{
+    installFontSubstitutes();
+}
+
+PagePainter::~PagePainter() = default;
+
+void PagePainter::paint(QPainter &painter, const PreparedPage &page)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const PagePrimitive &p : page.items) {
+        const ReportObject &o = *p.object;
+        switch (o.kind) {
+        case ReportObject::Kind::Memo:
+            if (o.fill.isValid())
+                painter.fillRect(p.rect, o.fill);
+            drawText(painter, p, m_cache->layoutOf(o));
+            drawFrame(painter, p.rect, o.frame);
+            break;
+        case ReportObject::Kind::Line: drawLine(painter, p); break;
+        case ReportObject::Kind::Shape: drawShape(painter, p); break;
+        case ReportObject::Kind::Picture: {
+            const QImage *image = &o.image;
+            if (image->isNull() && !o.fileLink.isEmpty()) {
+                auto found = m_cache->linkedImages.find(o.fileLink);
+                if (found == m_cache->linkedImages.end())
+                    found = m_cache->linkedImages.emplace(o.fileLink, QImage(o.fileLink)).first;
+                image = &found->second;
+            }
+            drawImage(painter, p.rect, o, *image);
+            drawFrame(painter, p.rect, o.frame);
+            break;
+        }
+        }
+    }
+}
+
+} // namespace reports

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "reporttemplate.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace reports {
+
+// One thing drawn on a page: an object of the template at its place, with its text filled in.
+struct PagePrimitive {
+    const ReportObject *object = nullptr; // font, colours, frame, alignment
+    QRectF rect;                          // px from the paper's top-left corner
+    QString text;
+};
+
+struct PreparedPage {
+    QSizeF paper; // mm, as oriented
+    bool landscape = false;
+    std::vector<PagePrimitive> items;
+};
+
+// The pages a report made, ready for the screen, a printer or a PDF file. It keeps the
+// template its primitives point into.
+struct PreparedReport {
+    std::shared_ptr<const ReportTemplate> source;
+    std::vector<PreparedPage> pages;
+};
+
+} // namespace reports

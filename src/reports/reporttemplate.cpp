@@ -1,0 +1,406 @@
+#include "reporttemplate.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace reports {
+
+QSizeF TemplatePage::printableSize() const
+{
+    return {(paper.width() - margins.left() - margins.right()) * PixelsPerMm,
+            (paper.height() - margins.top() - margins.bottom()) * PixelsPerMm};
+}
+
+namespace {
+
+double number(const Fr3Element &e, QByteArrayView name, double fallback)
+{
+    QString text = e.value(name);
+    if (text.isEmpty())
+        return fallback;
+    text.replace(u',', u'.');
+    text.remove(u' ');
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : fallback;
+}
+
+bool flag(const Fr3Element &e, QByteArrayView name, bool fallback)
+{
+    const QString text = e.value(name);
+    if (text.isEmpty())
+        return fallback;
+    if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return text.toInt() != 0;
+}
+
+// A Delphi colour: 0x00BBGGRR, clNone for none, negative numbers the Windows system colours.
+QColor color(const Fr3Element &e, QByteArrayView name, const QColor &fallback)
+{
+    if (!e.has(name))
+        return fallback;
+    const qint64 value = e.value(name).toLongLong();
+    if (value == 0x1FFFFFFF)
+        return {};
+    if (value < 0) {
+        switch (value & 0xFF) {
+        case 5:  // clWindow
+        case 14: // clHighlightText
+            return Qt::white;
+        case 15: // clBtnFace
+            return QColor(0xF0, 0xF0, 0xF0);
+        default: return Qt::black;
+        }
+    }
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+QFont fontOf(const Fr3Element &e, const QFont &parent, QColor &textColor, const QColor &parentColor)
+{
+    if (flag(e, "ParentFont", true)) {
+        textColor = parentColor;
+        return parent;
+    }
+    QFont font(e.value("Font.Name", QStringLiteral("Arial")));
+    double pixels = -number(e, "Font.Height", -13);
+    if (e.has("Font.Size") && !e.has("Font.Height"))
+        pixels = number(e, "Font.Size", 10) * 96.0 / 72.0;
+    font.setPixelSize(std::max(1, int(std::lround(std::abs(pixels)))));
+    const int style = e.value("Font.Style").toInt();
+    font.setBold(style & 1);
+    font.setItalic(style & 2);
+    font.setUnderline(style & 4);
+    font.setStrikeOut(style & 8);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    textColor = color(e, "Font.Color", Qt::black);
+    return font;
+}
+
+FrameStyle frameOf(const Fr3Element &e)
+{
+    FrameStyle frame;
+    frame.sides = e.value("Frame.Typ").toInt();
+    frame.width = number(e, "Frame.Width", 1);
+    frame.color = color(e, "Frame.Color", Qt::black);
+    static const QHash<QString, Qt::PenStyle> styles{{"fsSolid", Qt::SolidLine},
+                                                     {"fsDash", Qt::DashLine},
+                                                     {"fsDot", Qt::DotLine},
+                                                     {"fsDashDot", Qt::DashDotLine},
+                                                     {"fsDashDotDot", Qt::DashDotDotLine},
+                                                     {"fsDouble", Qt::SolidLine}};
+    frame.style = styles.value(e.value("Frame.Style"), Qt::SolidLine);
+    return frame;
+}
+
+QRectF geometryOf(const Fr3Element &e)
+{
+    return {number(e, "Left", 0), number(e, "Top", 0), number(e, "Width", 0),
+            number(e, "Height", 0)};
+}
+
+// An embedded picture: the image bytes inside the property stream, found by their signature.
+QImage embeddedImage(const QString &hex)
+{
+    const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+    static const QByteArray signatures[] = {QByteArray("\x89PNG", 4), QByteArray("\xFF\xD8\xFF", 3),
+                                            QByteArray("BM", 2), QByteArray("GIF8", 4)};
+    for (const QByteArray &signature : signatures) {
+        const qsizetype at = bytes.indexOf(signature);
+        if (at < 0)
+            continue;
+        QImage image;
+        if (image.loadFromData(bytes.mid(at)))
+            return image;
+    }
+    return {};
+}
+
+struct Reading {
+    ReportTemplate &report;
+
+    void warn(const QString &text)
+    {
+        if (!report.warnings.contains(text))
+            report.warnings << text;
+    }
+
+    void noteEvents(const Fr3Element &e)
+    {
+        for (const Fr3Attribute &a : e.attributes)
+            if (a.name.startsWith("On") && !a.value.isEmpty())
+                warn(QStringLiteral("Událost %1 objektu %2 se nevykonává.")
+                         .arg(QString::fromLatin1(a.name), e.value("Name")));
+    }
+
+    DisplayFormat formatOf(const Fr3Element &e)
+    {
+        static const QHash<QString, FormatKind> kinds{{"fkText", FormatKind::Text},
+                                                      {"fkNumeric", FormatKind::Numeric},
+                                                      {"fkDateTime", FormatKind::DateTime},
+                                                      {"fkBoolean", FormatKind::Boolean}};
+        DisplayFormat format;
+        format.kind = kinds.value(e.value("DisplayFormat.Kind"), FormatKind::Text);
+        format.formatString = e.value("DisplayFormat.FormatStr");
+        format.decimalSeparator = e.value("DisplayFormat.DecimalSeparator");
+        format.thousandSeparator = e.value("DisplayFormat.ThousandSeparator");
+        return format;
+    }
+
+    bool object(const Fr3Element &e, const QFont &parentFont, const QColor &parentColor,
+                ReportObject &o)
+    {
+        static const QHash<QByteArray, ReportObject::Kind> kinds{
+            {"TfrxMemoView", ReportObject::Kind::Memo},
+            {"TfrxSysMemoView", ReportObject::Kind::Memo},
+            {"TfrxLineView", ReportObject::Kind::Line},
+            {"TfrxShapeView", ReportObject::Kind::Shape},
+            {"TfrxPictureView", ReportObject::Kind::Picture}};
+        const auto kind = kinds.find(e.name);
+        if (kind == kinds.end()) {
+            warn(QStringLiteral("Objekt %1 (%2) se netiskne.")
+                     .arg(QString::fromLatin1(e.name), e.value("Name")));
+            return false;
+        }
+        noteEvents(e);
+        o.kind = *kind;
+        o.name = e.value("Name");
+        o.geometry = geometryOf(e);
+        o.visible = flag(e, "Visible", true);
+        o.font = fontOf(e, parentFont, o.fontColor, parentColor);
+        o.fill = color(e, e.has("Fill.BackColor") ? "Fill.BackColor" : "Color", QColor());
+        o.frame = frameOf(e);
+        switch (o.kind) {
+        case ReportObject::Kind::Memo: memo(e, o); break;
+        case ReportObject::Kind::Line: o.diagonal = flag(e, "Diagonal", false); break;
+        case ReportObject::Kind::Shape: {
+            static const QStringList shapes{"skRectangle", "skRoundRectangle", "skEllipse",
+                                            "skTriangle",  "skDiamond",        "skDiagonal1",
+                                            "skDiagonal2"};
+            o.shape = ShapeKind(std::max<qsizetype>(0, shapes.indexOf(e.value("Shape"))));
+            o.curve = number(e, "Curve", 0);
+            break;
+        }
+        case ReportObject::Kind::Picture:
+            o.image = embeddedImage(e.value("Picture.PropData"));
+            o.fileLink = e.value("FileLink");
+            o.keepAspectRatio = flag(e, "KeepAspectRatio", true);
+            o.center = flag(e, "Center", false);
+            o.stretched = flag(e, "Stretched", true);
+            if (o.image.isNull() && o.fileLink.isEmpty() && e.has("Picture.PropData"))
+                warn(QStringLiteral("Obrázek %1 nelze přečíst.").arg(o.name));
+            break;
+        }
+        return true;
+    }
+
+    void memo(const Fr3Element &e, ReportObject &o)
+    {
+        QString text = e.value("Text", e.value("Memo.Text"));
+        if (o.kind == ReportObject::Kind::Memo && e.name == "TfrxSysMemoView" && text.isEmpty())
+            text = e.value("u");
+        const QStringList delimiters =
+            e.value("ExpressionDelimiters", QStringLiteral("[,]")).split(u',');
+        try {
+            o.text = MemoText::compile(text, delimiters.value(0), delimiters.value(1),
+                                       flag(e, "AllowExpressions", true));
+        } catch (const ExpressionError &error) {
+            report.errors << QStringLiteral("%1: %2").arg(o.name, error.message);
+            o.text = MemoText::compile(text, {}, {}, false);
+        }
+        static const QHash<QString, Qt::Alignment> horizontal{{"haLeft", Qt::AlignLeft},
+                                                              {"haRight", Qt::AlignRight},
+                                                              {"haCenter", Qt::AlignHCenter},
+                                                              {"haBlock", Qt::AlignJustify}};
+        static const QHash<QString, Qt::Alignment> vertical{
+            {"vaTop", Qt::AlignTop}, {"vaBottom", Qt::AlignBottom}, {"vaCenter", Qt::AlignVCenter}};
+        o.alignment = horizontal.value(e.value("HAlign"), Qt::AlignLeft) |
+                      vertical.value(e.value("VAlign"), Qt::AlignTop);
+        o.wordWrap = flag(e, "WordWrap", true);
+        o.clipped = flag(e, "Clipped", true);
+        o.gapX = number(e, "GapX", 2);
+        o.gapY = number(e, "GapY", 1);
+        o.lineSpacing = number(e, "LineSpacing", 2);
+        o.rotation = int(number(e, "Rotation", 0)) % 360;
+        o.hideZeros = flag(e, "HideZeros", false);
+        static const QHash<QString, StretchMode> stretches{
+            {"smDontStretch", StretchMode::DontStretch},
+            {"smActualHeight", StretchMode::ActualHeight},
+            {"smMaxHeight", StretchMode::MaxHeight},
+            {"smPartMaxHeight", StretchMode::MaxHeight}};
+        o.stretch = stretches.value(e.value("StretchMode"), StretchMode::DontStretch);
+        static const QHash<QString, ShiftMode> shifts{
+            {"smAlways", ShiftMode::Always},
+            {"smDontShift", ShiftMode::DontShift},
+            {"smWhenOverlapped", ShiftMode::WhenOverlapped}};
+        o.shift = shifts.value(e.value("ShiftMode"), ShiftMode::Always);
+        o.format = formatOf(e);
+    }
+
+    void band(const Fr3Element &e, BandKind kind, const QFont &pageFont, const QColor &pageColor,
+              TemplatePage &page)
+    {
+        noteEvents(e);
+        Band b;
+        b.kind = kind;
+        b.name = e.value("Name");
+        b.top = number(e, "Top", 0);
+        b.height = number(e, "Height", 0);
+        b.visible = flag(e, "Visible", true);
+        b.stretched = flag(e, "Stretched", false);
+        b.startNewPage = flag(e, "StartNewPage", false);
+        b.keepTogether = flag(e, "KeepTogether", false);
+        b.reprintOnNewPage = flag(e, "ReprintOnNewPage", false);
+        b.printOnFirstPage = flag(e, "PrintOnFirstPage", true);
+        b.printOnLastPage = flag(e, "PrintOnLastPage", true);
+        b.printAtBottom = flag(e, "PrintAtBottom", false);
+        b.hideIfSingleDataRecord = flag(e, "HideIfSingleDataRecord", false);
+        b.printChildIfInvisible = flag(e, "PrintChildIfInvisible", false);
+        b.dataSetName = e.value("DataSetName", e.value("DataSet"));
+        b.rowCount = int(number(e, "RowCount", 0));
+        b.childName = e.value("Child");
+        b.fill = color(e, e.has("Fill.BackColor") ? "Fill.BackColor" : "Color", QColor());
+        b.frame = frameOf(e);
+        if (kind == BandKind::GroupHeader) {
+            b.conditionText = e.value("Condition");
+            try {
+                if (!b.conditionText.trimmed().isEmpty())
+                    b.condition = Expression::parse(b.conditionText);
+            } catch (const ExpressionError &error) {
+                report.errors << QStringLiteral("%1: %2").arg(b.name, error.message);
+            }
+        }
+        if (kind == BandKind::DetailData || kind == BandKind::ColumnHeader ||
+            kind == BandKind::ColumnFooter || kind == BandKind::Overlay)
+            warn(QStringLiteral("Pás %1 (%2) se netiskne.")
+                     .arg(QString::fromLatin1(e.name), b.name));
+        QColor bandColor;
+        const QFont bandFont = fontOf(e, pageFont, bandColor, pageColor);
+        for (const Fr3Element &child : e.children) {
+            ReportObject o;
+            if (object(child, bandFont, bandColor, o))
+                b.objects << o;
+        }
+        page.bands << b;
+    }
+
+    void reportPage(const Fr3Element &e)
+    {
+        noteEvents(e);
+        TemplatePage page;
+        page.name = e.value("Name");
+        page.landscape = e.value("Orientation") == QStringLiteral("poLandscape");
+        const double width = number(e, "PaperWidth", page.landscape ? 297 : 210);
+        const double height = number(e, "PaperHeight", page.landscape ? 210 : 297);
+        page.paper = QSizeF(width, height);
+        page.margins = QMarginsF(number(e, "LeftMargin", 10), number(e, "TopMargin", 10),
+                                 number(e, "RightMargin", 10), number(e, "BottomMargin", 10));
+        page.printIfEmpty = flag(e, "PrintIfEmpty", true);
+        page.titleBeforeHeader = flag(e, "TitleBeforeHeader", true);
+        if (e.has("DataSet") || e.has("DataSetName"))
+            warn(QStringLiteral("Opakování stránky %1 pro každý záznam se nepoužívá.")
+                     .arg(page.name));
+        QColor pageColor;
+        QFont defaultFont(QStringLiteral("Arial"));
+        defaultFont.setPixelSize(13);
+        const QFont pageFont = fontOf(e, defaultFont, pageColor, Qt::black);
+        static const QHash<QByteArray, BandKind> bands{
+            {"TfrxReportTitle", BandKind::ReportTitle},
+            {"TfrxReportSummary", BandKind::ReportSummary},
+            {"TfrxPageHeader", BandKind::PageHeader},
+            {"TfrxPageFooter", BandKind::PageFooter},
+            {"TfrxHeader", BandKind::Header},
+            {"TfrxFooter", BandKind::Footer},
+            {"TfrxMasterData", BandKind::MasterData},
+            {"TfrxDetailData", BandKind::DetailData},
+            {"TfrxSubdetailData", BandKind::DetailData},
+            {"TfrxGroupHeader", BandKind::GroupHeader},
+            {"TfrxGroupFooter", BandKind::GroupFooter},
+            {"TfrxChild", BandKind::Child},
+            {"TfrxColumnHeader", BandKind::ColumnHeader},
+            {"TfrxColumnFooter", BandKind::ColumnFooter},
+            {"TfrxOverlay", BandKind::Overlay}};
+        for (const Fr3Element &child : e.children) {
+            const auto kind = bands.find(child.name);
+            if (kind != bands.end()) {
+                band(child, *kind, pageFont, pageColor, page);
+            } else {
+                ReportObject o;
+                if (object(child, pageFont, pageColor, o))
+                    page.objects << o;
+            }
+        }
+        report.pages << page;
+    }
+
+    // The data-set list of old files: a Delphi property stream in hex, holding a string list
+    // "Datasets" whose items read ' DataSet="…" DataSetName="…"'.
+    void dataSetsFromProperties(const QString &hex)
+    {
+        const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+        const QByteArray key = "DataSetName=\"";
+        for (qsizetype at = bytes.indexOf(key); at >= 0; at = bytes.indexOf(key, at + 1)) {
+            const qsizetype start = at + key.size();
+            const qsizetype end = bytes.indexOf('"', start);
+            if (end > start)
+                report.dataSetNames << QString::fromLatin1(bytes.mid(start, end - start));
+        }
+    }
+
+    void root(const Fr3Element &e)
+    {
+        if (e.name != "TfrxReport")
+            throw TemplateError{QStringLiteral("Soubor není šablona sestavy (%1).")
+                                    .arg(QString::fromLatin1(e.name))};
+        report.printIfEmpty = flag(e, "EngineOptions.PrintIfEmpty", true);
+        QString script = e.value("ScriptText.Text");
+        script.remove(QRegularExpression(QStringLiteral("\\s")));
+        if (!script.isEmpty() && script.compare(QStringLiteral("beginend."), Qt::CaseInsensitive))
+            warn(QStringLiteral("Skript šablony se nevykonává."));
+        dataSetsFromProperties(e.value("PropData"));
+        for (const Fr3Element &child : e.children) {
+            if (child.name == "TfrxReportPage") {
+                reportPage(child);
+            } else if (child.name == "Datasets") {
+                for (const Fr3Element &item : child.children)
+                    report.dataSetNames << item.value("DataSetName", item.value("DataSet"));
+            } else if (child.name != "TfrxDataPage" && child.name != "Variables" &&
+                       child.name != "Styles") {
+                warn(QStringLiteral("Část %1 šablony se nepoužívá.")
+                         .arg(QString::fromLatin1(child.name)));
+            }
+        }
+    }
+};
+
+} // namespace
+
+ReportTemplate ReportTemplate::fromDocument(Fr3Document document)
+{
+    ReportTemplate report;
+    report.document = std::move(document);
+    Reading{report}.root(report.document.root);
+    return report;
+}
+
+ReportTemplate ReportTemplate::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw TemplateError{QStringLiteral("Šablonu %1 nelze otevřít: %2")
+                                .arg(QFileInfo(path).fileName(), file.errorString())};
+    try {
+        return fromDocument(Fr3Document::read(file.readAll()));
+    } catch (const TemplateError &error) {
+        throw TemplateError{
+            QStringLiteral("Šablona %1: %2").arg(QFileInfo(path).fileName(), error.message())};
+    }
+}
+
+} // namespace reports

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "fr3document.h"
+#include "memotext.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QMarginsF>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
+
+namespace reports {
+
+// Lengths of bands and objects are pixels at 96 per inch; paper and margins millimetres.
+constexpr double PixelsPerMm = 3.77953;
+
+enum class BandKind {
+    ReportTitle,
+    ReportSummary,
+    PageHeader,
+    PageFooter,
+    Header,
+    Footer,
+    MasterData,
+    DetailData,
+    GroupHeader,
+    GroupFooter,
+    Child,
+    ColumnHeader,
+    ColumnFooter,
+    Overlay
+};
+
+enum class StretchMode { DontStretch, ActualHeight, MaxHeight };
+enum class ShiftMode { Always, DontShift, WhenOverlapped };
+enum class FormatKind { Text, Numeric, DateTime, Boolean };
+enum class ShapeKind {
+    Rectangle,
+    RoundRectangle,
+    Ellipse,
+    Triangle,
+    Diamond,
+    Diagonal1,
+    Diagonal2
+};
+
+struct DisplayFormat {
+    FormatKind kind = FormatKind::Text;
+    QString formatString;
+    QString decimalSeparator;
+    QString thousandSeparator;
+};
+
+struct FrameStyle {
+    int sides = 0; // 1 left, 2 right, 4 top, 8 bottom
+    double width = 1;
+    QColor color = Qt::black;
+    Qt::PenStyle style = Qt::SolidLine;
+};
+
+struct ReportObject {
+    enum class Kind { Memo, Line, Shape, Picture };
+    Kind kind = Kind::Memo;
+    QString name;
+    QRectF geometry; // relative to the band
+    bool visible = true;
+    QFont font;
+    QColor fontColor = Qt::black;
+    QColor fill; // invalid: transparent
+    FrameStyle frame;
+
+    // memo
+    MemoText text;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    bool wordWrap = true;
+    bool clipped = true;
+    double gapX = 2;
+    double gapY = 1;
+    double lineSpacing = 2;
+    int rotation = 0;
+    bool hideZeros = false;
+    StretchMode stretch = StretchMode::DontStretch;
+    ShiftMode shift = ShiftMode::Always;
+    DisplayFormat format;
+
+    // line and shape
+    bool diagonal = false;
+    ShapeKind shape = ShapeKind::Rectangle;
+    double curve = 0;
+
+    // picture
+    QImage image;
+    QString fileLink;
+    bool keepAspectRatio = true;
+    bool center = false;
+    bool stretched = true;
+};
+
+struct Band {
+    BandKind kind = BandKind::MasterData;
+    QString name;
+    double top = 0;
+    double height = 0;
+    bool visible = true;
+    bool stretched = false;
+    bool startNewPage = false;
+    bool keepTogether = false;
+    bool reprintOnNewPage = false;
+    bool printOnFirstPage = true;
+    bool printOnLastPage = true;
+    bool printAtBottom = false;
+    bool hideIfSingleDataRecord = false;
+    bool printChildIfInvisible = false;
+    QString dataSetName;
+    int rowCount = 0;
+    QString childName;
+    Expression condition; // group header
+    QString conditionText;
+    QColor fill;
+    FrameStyle frame;
+    QList<ReportObject> objects;
+};
+
+struct TemplatePage {
+    QString name;
+    QSizeF paper{210, 297};            // mm, as oriented
+    QMarginsF margins{10, 10, 10, 10}; // mm
+    bool landscape = false;
+    bool printIfEmpty = true;
+    bool titleBeforeHeader = true;
+    QList<Band> bands;
+    QList<ReportObject> objects; // outside any band: printed once, on the first sheet
+
+    QSizeF printableSize() const; // px
+};
+
+// The typed reading of a report file: what the layout needs. The file itself stays in
+// `document`, so writing the template back keeps everything it holds.
+struct ReportTemplate {
+    Fr3Document document;
+    QStringList dataSetNames;
+    bool printIfEmpty = true;
+    QList<TemplatePage> pages;
+    QStringList warnings; // parts kept but not printed (scripts, events, unknown objects)
+    QStringList errors;   // parts that cannot print (expressions it cannot read)
+
+    static ReportTemplate fromDocument(Fr3Document document);
+    // Missing file: an empty template. A file it cannot read throws TemplateError.
+    static ReportTemplate load(const QString &path);
+};
+
+} // namespace reports
