@@ -1,0 +1,104 @@
+#include "reports/expression.h"
+#include "reports/memotext.h"
+#include "reports/numberformat.h"
+
+#include <QHash>
+#include <gtest/gtest.h>
+
+using namespace reports;
+
+namespace {
+
+// One row of fields and nothing else.
+class OneRow : public ExpressionContext {
+public:
+    QHash<QString, Value> fields{{"NETTO", 100.0},
+                                 {"SUSENI", 20.5},
+                                 {"CISTENI", 4.5},
+                                 {"NAZEV", QStringLiteral("Zlatovka")}};
+    Separators czech = Separators::of(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+
+    Value field(const QString &, const QString &column) const override
+    {
+        if (!fields.contains(column))
+            throw ExpressionError{QStringLiteral("no field ") + column};
+        return fields.value(column);
+    }
+    Value variable(const QString &name) const override
+    {
+        if (name == QStringLiteral("Page#"))
+            return 3;
+        throw ExpressionError{QStringLiteral("no variable ") + name};
+    }
+    Value aggregate(const AggregateCall &) const override { return 0.0; }
+    const Separators &separators() const override { return czech; }
+};
+
+Value evaluate(const char *text)
+{
+    return Expression::parse(QString::fromUtf8(text)).evaluate(OneRow());
+}
+
+} // namespace
+
+TEST(Expression, valuesOfTheReportLanguage)
+{
+    const struct {
+        const char *text;
+        Value expected;
+    } cases[] = {
+        {"<frxDBDataset1.\"SUSENI\">+<frxDBDataset1.\"CISTENI\">", 25.0},
+        {"frxDBDataset1.\"NETTO\" * 1.21", 121.0},
+        {"(1 + 2) * 3 - -1", 10.0},
+        {"10 / 4", 2.5},
+        {"7 div 2 + 7 mod 2", 4.0},
+        {"'Dodavatel: ' + <frxDBDataset1.\"NAZEV\">", QStringLiteral("Dodavatel: Zlatovka")},
+        {"'It''s'", QStringLiteral("It's")},
+        {"<frxDBDataset1.\"NETTO\"> >= 100", true},
+        {"(1 < 2) and not (2 <> 2)", true},
+        {"IIF(<frxDBDataset1.\"NETTO\"> > 50, 'velký', 'malý')", QStringLiteral("velký")},
+        {"FormatFloat('#,##0.00', 1234.5)", QStringLiteral("1\u00a0234,50")},
+        {"Copy(UpperCase('zlato'), 2, 3)", QStringLiteral("LAT")},
+        {"<Page#> + 1", 4.0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(evaluate(c.text), c.expected) << c.text;
+
+    for (const char *broken : {"(1 + 2", "1 +", "'open", "Nic(1)", "1 / 0", "<frxDBDataset1.\"X\">",
+                               "Neznama"})
+        EXPECT_THROW(evaluate(broken), ExpressionError) << broken;
+}
+
+TEST(Expression, aggregatesKeepTheirArgumentsAndBand)
+{
+    const Expression e = Expression::parse(
+        QStringLiteral("SUM(<ds.\"SUSENI\">+<ds.\"CISTENI\">, MasterData1, 2) * 1.21 + COUNT(MasterData1)"));
+    ASSERT_EQ(e.aggregates().size(), 2u);
+    const AggregateCall &sum = e.aggregates()[0];
+    EXPECT_EQ(sum.kind, AggregateKind::Sum);
+    EXPECT_EQ(sum.bandName, QStringLiteral("MasterData1"));
+    EXPECT_EQ(sum.flags, 2);
+    EXPECT_EQ(Expression::aggregateArgument(sum, OneRow()), Value(25.0));
+    EXPECT_EQ(e.aggregates()[1].kind, AggregateKind::Count);
+}
+
+TEST(MemoText, literalsExpressionsAndTags)
+{
+    const MemoText memo = MemoText::compile(QStringLiteral(
+        "Netto [frxDBDataset1.\"NETTO\"] kg, [SUM(<ds.\"NETTO\">) #n%2,2n] celkem; [TotalPages#] ['a]b']"));
+    ASSERT_EQ(memo.parts.size(), 8);
+    EXPECT_EQ(memo.parts[0].literal, QStringLiteral("Netto "));
+    EXPECT_EQ(memo.parts[1].source, QStringLiteral("frxDBDataset1.\"NETTO\""));
+    EXPECT_EQ(memo.parts[3].formatKind, QChar(u'n'));
+    EXPECT_EQ(memo.parts[3].formatTag, QStringLiteral("%2,2n"));
+    EXPECT_EQ(memo.parts[3].expression.aggregates().size(), 1u);
+    EXPECT_TRUE(memo.parts[5].totalPages);
+    EXPECT_EQ(memo.parts[7].expression.evaluate(OneRow()), Value(QStringLiteral("a]b")));
+
+    EXPECT_TRUE(MemoText::compile(QStringLiteral("Netto [kg]"), {}, {}, false).isPlain());
+    EXPECT_TRUE(MemoText::compile(QStringLiteral("no brackets")).isPlain());
+    EXPECT_EQ(MemoText::compile(QStringLiteral("<%1+1%>"), QStringLiteral("<%"), QStringLiteral("%>"))
+                  .parts[0]
+                  .source,
+              QStringLiteral("1+1"));
+}

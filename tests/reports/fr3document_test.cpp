@@ -1,0 +1,114 @@
+#include "reports/reporttemplate.h"
+#include "support/testdatabase.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+
+using namespace reports;
+
+namespace {
+
+QByteArray shippedTemplate(const char *name)
+{
+    QFile file(sourcePath(QStringLiteral("fr3/%1.fr3").arg(QLatin1String(name))));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+// An old file as a Czech Windows wrote it: no standalone="no", memo text in UTF-8 but the font
+// name in cp1250, decimal commas, attributes left at their defaults, a script, an event, an
+// object the engine does not draw and the data-set list in the property stream.
+QByteArray oldCzechFile()
+{
+    QStringEncoder cp1250("windows-1250");
+    const QByteArray fontName = cp1250(QStringLiteral("Písmo CE"));
+    const QByteArray propData =
+        QByteArray(" DataSet=\"frxDBDataset1\" DataSetName=\"frxDBDataset1\"").toHex().toUpper();
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+           "<TfrxReport Version=\"4.14.8\" ScriptText.Text=\"begin&#13;&#10;  Beep;&#13;&#10;end.\" "
+           "PropData=\"0844617461736574730101" + propData + "0000\">\r\n"
+           "<TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\" LeftMargin=\"12,5\">\r\n"
+           "<TfrxMasterData Name=\"MasterData1\" Height=\"30,23624\" Top=\"18,89765\" "
+           "DataSet=\"frxDBDataset1\" DataSetName=\"frxDBDataset1\" OnBeforePrint=\"MasterData1OnBeforePrint\">\r\n"
+           "<TfrxMemoView Name=\"Memo1\" Width=\"100\" Height=\"18,9\" Font.Name=\"" + fontName +
+           "\" Font.Height=\"-16\" Font.Style=\"3\" ParentFont=\"False\" Color=\"255\" Frame.Typ=\"15\" "
+           "HAlign=\"haRight\" Text=\"Čistá &#34;váha&#34;: [frxDBDataset1.&#34;NETTO&#34;]\" Extra.Unknown=\"x\"/>\r\n"
+           "<TfrxBarCodeView Name=\"BarCode1\" Left=\"200\" Text=\"123\"/>\r\n"
+           "</TfrxMasterData>\r\n</TfrxReportPage>\r\n</TfrxReport>\r\n";
+}
+
+} // namespace
+
+TEST(ReportTemplate, shippedTableTemplateReadsAndWritesBackUnchanged)
+{
+    const Fr3Document read = Fr3Document::read(shippedTemplate("tab1"));
+    EXPECT_EQ(Fr3Document::read(read.write()), read);
+
+    const ReportTemplate tab1 = ReportTemplate::fromDocument(read);
+    EXPECT_TRUE(tab1.warnings.isEmpty()) << tab1.warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(tab1.errors.isEmpty()) << tab1.errors.join(u'\n').toStdString();
+    EXPECT_EQ(tab1.dataSetNames, QStringList{QStringLiteral("frxDBDataset1")});
+    ASSERT_EQ(tab1.pages.size(), 1);
+    const TemplatePage &page = tab1.pages[0];
+    EXPECT_EQ(page.paper, QSizeF(297, 210));
+    EXPECT_FALSE(page.printIfEmpty);
+    QList<BandKind> kinds;
+    for (const Band &band : page.bands)
+        kinds << band.kind;
+    EXPECT_EQ(kinds, (QList<BandKind>{BandKind::ReportTitle, BandKind::PageHeader, BandKind::MasterData,
+                                      BandKind::ReportSummary, BandKind::PageFooter}));
+
+    Fr3Document compressed = read;
+    compressed.compressed = true;
+    const QByteArray gz = compressed.write();
+    EXPECT_TRUE(gz.startsWith("\x1F\x8B"));
+    EXPECT_EQ(Fr3Document::read(gz), compressed);
+}
+
+TEST(ReportTemplate, oldFilesAreReadTolerantlyAndKeptWhole)
+{
+    const Fr3Document read = Fr3Document::read(oldCzechFile());
+    const Fr3Document again = Fr3Document::read(read.write());
+    EXPECT_EQ(again, read); // unknown attributes and objects included
+    EXPECT_TRUE(read.write().contains("Extra.Unknown=\"x\""));
+    EXPECT_TRUE(read.write().contains("<TfrxBarCodeView"));
+
+    const ReportTemplate report = ReportTemplate::fromDocument(read);
+    EXPECT_EQ(report.dataSetNames, QStringList{QStringLiteral("frxDBDataset1")});
+    EXPECT_EQ(report.warnings.size(), 3) << report.warnings.join(u'\n').toStdString(); // script, event, bar code
+    ASSERT_EQ(report.pages.size(), 1);
+    const TemplatePage &page = report.pages[0];
+    EXPECT_DOUBLE_EQ(page.margins.left(), 12.5);
+    EXPECT_DOUBLE_EQ(page.margins.top(), 10); // the format's default
+    ASSERT_EQ(page.bands.size(), 1);
+    EXPECT_DOUBLE_EQ(page.bands[0].height, 30.23624);
+    ASSERT_EQ(page.bands[0].objects.size(), 1);
+    const ReportObject &memo = page.bands[0].objects[0];
+    EXPECT_EQ(memo.font.family(), QStringLiteral("Písmo CE"));
+    EXPECT_EQ(memo.font.pixelSize(), 16);
+    EXPECT_TRUE(memo.font.bold() && memo.font.italic());
+    EXPECT_EQ(memo.fill, QColor(255, 0, 0)); // Delphi colours are 0x00BBGGRR
+    EXPECT_EQ(memo.frame.sides, 15);
+    EXPECT_EQ(memo.alignment, Qt::AlignRight | Qt::AlignTop);
+    EXPECT_DOUBLE_EQ(memo.gapX, 2);
+    EXPECT_TRUE(memo.wordWrap);
+    EXPECT_EQ(memo.text.parts[0].literal, QStringLiteral("Čistá \"váha\": "));
+}
+
+TEST(ReportTemplate, brokenFilesThrowAndMissingOnesAreEmpty)
+{
+    const QByteArray whole = shippedTemplate("tab1");
+    for (const QByteArray &broken : {whole.left(whole.size() / 2), QByteArray("<TfrxReport"),
+                                     QByteArray("\x1F\x8B garbage"), QByteArray("   ")})
+        EXPECT_THROW(Fr3Document::read(broken), TemplateError);
+    EXPECT_THROW(ReportTemplate::fromDocument(Fr3Document::read("<Other/>")), TemplateError);
+    EXPECT_TRUE(ReportTemplate::load(QStringLiteral("/nonexistent/tab1.fr3")).pages.isEmpty());
+
+    // an expression it cannot read is a fault of the template, listed, not a crash
+    const ReportTemplate faulty = ReportTemplate::fromDocument(Fr3Document::read(
+        "<TfrxReport><TfrxReportPage><TfrxReportTitle Name=\"T\" Height=\"20\">"
+        "<TfrxMemoView Name=\"Bad\" Text=\"[1 +]\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>"));
+    ASSERT_EQ(faulty.errors.size(), 1);
+    EXPECT_TRUE(faulty.errors[0].startsWith(QStringLiteral("Bad: ")));
+}

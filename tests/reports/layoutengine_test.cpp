@@ -1,0 +1,213 @@
+#include "reports/layoutengine.h"
+
+#include <gtest/gtest.h>
+
+using namespace reports;
+
+namespace {
+
+// Rows of the test: NETTO and DRUH (and TEXT for stretching).
+class Rows : public RowSource {
+public:
+    struct Row {
+        double netto;
+        QString druh;
+        QString text;
+    };
+    std::vector<Row> rows;
+
+    int rowCount() const override { return int(rows.size()); }
+    int columnIndex(const QString &name) const override
+    {
+        return QStringList{"NETTO", "DRUH", "TEXT"}.indexOf(name.toUpper());
+    }
+    ColumnType columnType(int column) const override
+    {
+        return column == 0 ? ColumnType::Number : ColumnType::Text;
+    }
+    Value value(int row, int column) const override
+    {
+        const Row &r = rows[size_t(row)];
+        return column == 0 ? Value(r.netto) : Value(column == 1 ? r.druh : r.text);
+    }
+
+    static Rows numbered(int count, const QString &druh = QStringLiteral("A"))
+    {
+        Rows rows;
+        for (int i = 1; i <= count; ++i)
+            rows.rows.push_back({double(i), druh, {}});
+        return rows;
+    }
+};
+
+QString memo(const char *name, const char *text, const char *extra = "")
+{
+    return QStringLiteral("<TfrxMemoView Name=\"%1\" Width=\"200\" Height=\"20\" %3 Text=\"%2\"/>")
+        .arg(QLatin1String(name), QString::fromUtf8(text), QString::fromUtf8(extra));
+}
+
+QString band(const char *kind, const char *name, double top, const QString &content,
+             const char *extra = "")
+{
+    return QStringLiteral("<Tfrx%1 Name=\"%2\" Top=\"%3\" Height=\"20\" Width=\"300\" %5>%4</Tfrx%1>")
+        .arg(QLatin1String(kind), QLatin1String(name), QString::number(top), content,
+             QString::fromUtf8(extra));
+}
+
+const char *const Field = "[ds.&#34;NETTO&#34;]";
+
+// A 100 × 100 mm page with 10 mm margins (302.36 px high inside), every band 20 px high.
+std::shared_ptr<const ReportTemplate> report(const QString &bands, const char *pageExtra = "")
+{
+    const QString xml = QStringLiteral("<TfrxReport><TfrxReportPage Name=\"Page1\" PaperWidth=\"100\" "
+                                       "PaperHeight=\"100\" %1>%2</TfrxReportPage></TfrxReport>")
+                            .arg(QString::fromUtf8(pageExtra), bands);
+    auto t = std::make_shared<ReportTemplate>(ReportTemplate::fromDocument(Fr3Document::read(xml.toUtf8())));
+    EXPECT_TRUE(t->errors.isEmpty()) << t->errors.join(u'\n').toStdString();
+    return t;
+}
+
+std::shared_ptr<const ReportTemplate> tableReport(const char *pageExtra = "")
+{
+    return report(band("ReportTitle", "Title", 0, memo("title", "Titulek")) +
+                      band("PageHeader", "Header", 30, memo("header", "Hlavička")) +
+                      band("MasterData", "MasterData1", 60, memo("row", Field), "DataSet=\"ds\" DataSetName=\"ds\"") +
+                      band("ReportSummary", "Summary", 90, memo("sum", "[SUM(&#60;ds.&#34;NETTO&#34;&#62;)]")) +
+                      band("PageFooter", "Footer", 120, memo("page", "[Page#]/[TotalPages#]")),
+                  pageExtra);
+}
+
+PreparedReport prepare(const std::shared_ptr<const ReportTemplate> &t, const Rows &rows)
+{
+    return prepareReport(t, rows, {QDateTime(QDate(2026, 8, 1), QTime(10, 0)), QLocale::c()});
+}
+
+QStringList texts(const PreparedPage &page, const char *objectName = nullptr)
+{
+    QStringList out;
+    for (const PagePrimitive &p : page.items)
+        if (!objectName || p.object->name == QLatin1String(objectName))
+            out << p.text;
+    return out;
+}
+
+const PagePrimitive *item(const PreparedPage &page, const char *objectName)
+{
+    for (const PagePrimitive &p : page.items)
+        if (p.object->name == QLatin1String(objectName))
+            return &p;
+    return nullptr;
+}
+
+constexpr double Top = 10 * PixelsPerMm;
+constexpr double Bottom = 90 * PixelsPerMm;
+
+} // namespace
+
+TEST(Layout, emptyDataMakesNoPageUnlessThePageAsksForOne)
+{
+    EXPECT_TRUE(prepare(tableReport("PrintIfEmpty=\"False\""), Rows()).pages.empty());
+
+    const PreparedReport empty = prepare(tableReport(), Rows());
+    ASSERT_EQ(empty.pages.size(), 1u);
+    EXPECT_EQ(texts(empty.pages[0]),
+              (QStringList{"Titulek", "Hlavička", "0", "1/1"})); // no rows, a zero sum
+}
+
+TEST(Layout, oneRowMakesOnePageWithEveryBandInPlace)
+{
+    const PreparedReport one = prepare(tableReport("PrintIfEmpty=\"False\""), Rows::numbered(1));
+    ASSERT_EQ(one.pages.size(), 1u);
+    const PreparedPage &page = one.pages[0];
+    EXPECT_EQ(texts(page), (QStringList{"Titulek", "Hlavička", "1", "1", "1/1"}));
+    EXPECT_DOUBLE_EQ(item(page, "title")->rect.top(), Top);
+    EXPECT_DOUBLE_EQ(item(page, "header")->rect.top(), Top + 20);
+    EXPECT_DOUBLE_EQ(item(page, "row")->rect.top(), Top + 40);
+    EXPECT_DOUBLE_EQ(item(page, "sum")->rect.top(), Top + 60);
+    EXPECT_DOUBLE_EQ(item(page, "page")->rect.bottom(), Bottom); // footer at the foot of the page
+    EXPECT_DOUBLE_EQ(item(page, "row")->rect.left(), 10 * PixelsPerMm);
+}
+
+TEST(Layout, rowsFlowOverPagesAndTheSummaryGoesWhereItFits)
+{
+    // 302 px inside, 20 px of footer kept free: title and header leave room for 12 rows on the
+    // first page, the header for 13 on the others
+    const PreparedReport three = prepare(tableReport(), Rows::numbered(12 + 13 + 5));
+    ASSERT_EQ(three.pages.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const PreparedPage &page = three.pages[i];
+        EXPECT_EQ(texts(page, "header"), QStringList{"Hlavička"});
+        EXPECT_EQ(texts(page, "page"), QStringList{QStringLiteral("%1/3").arg(i + 1)});
+        EXPECT_DOUBLE_EQ(item(page, "page")->rect.bottom(), Bottom);
+        EXPECT_EQ(texts(page, "title").size(), i == 0 ? 1 : 0);
+        for (const PagePrimitive &p : page.items)
+            EXPECT_TRUE(p.object->name == QLatin1String("page") || p.rect.bottom() <= Bottom - 20 + 0.01)
+                << "over the footer on page " << i + 1;
+    }
+    EXPECT_EQ(texts(three.pages[0], "row").size(), 12);
+    EXPECT_EQ(texts(three.pages[1], "row").first(), QStringLiteral("13"));
+    EXPECT_EQ(texts(three.pages[2], "sum"), QStringList{"465"}); // 1 + … + 30
+
+    const PreparedReport full = prepare(tableReport(), Rows::numbered(12 + 13 + 13));
+    ASSERT_EQ(full.pages.size(), 4u); // the last page has no room left for the summary
+    EXPECT_EQ(texts(full.pages[3]), (QStringList{"Hlavička", "741", "4/4"}));
+}
+
+TEST(Layout, groupsBreakOnTheirConditionAndFooterSumsStartAgain)
+{
+    const QString bands =
+        band("GroupHeader", "G", 10, memo("group", "[ds.&#34;DRUH&#34;]"), "Condition=\"ds.&#34;DRUH&#34;\" %1") +
+        band("MasterData", "MasterData1", 40, memo("row", "[Line]:[ds.&#34;NETTO&#34;]"),
+             "DataSet=\"ds\" DataSetName=\"ds\"") +
+        band("GroupFooter", "GF", 70,
+             memo("groupSum", "[ds.&#34;DRUH&#34;] [SUM(&#60;ds.&#34;NETTO&#34;&#62;)] [COUNT(MasterData1)]")) +
+        band("ReportSummary", "Summary", 100, memo("total", "[SUM(&#60;ds.&#34;NETTO&#34;&#62;)]"));
+    Rows rows;
+    rows.rows = {{10, "A", {}}, {20, "A", {}}, {5, "B", {}}};
+
+    const PreparedReport grouped = prepare(report(bands.arg(QString())), rows);
+    ASSERT_EQ(grouped.pages.size(), 1u);
+    EXPECT_EQ(texts(grouped.pages[0]),
+              (QStringList{"A", "1:10", "2:20", "A 30 2", "B", "1:5", "B 5 1", "35"}));
+
+    // a new page for each group but the first
+    const PreparedReport paged = prepare(report(bands.arg("StartNewPage=\"True\"")), rows);
+    ASSERT_EQ(paged.pages.size(), 2u);
+    EXPECT_EQ(texts(paged.pages[1]), (QStringList{"B", "1:5", "B 5 1", "35"}));
+}
+
+TEST(Layout, growingTextPushesWhatLiesBelowAndStretchesItsBand)
+{
+    const QString bands = band(
+        "MasterData", "MasterData1", 10,
+        memo("text", "[ds.&#34;TEXT&#34;]", "StretchMode=\"smActualHeight\" Width=\"60\"") +
+            "<TfrxMemoView Name=\"below\" Top=\"20\" Width=\"200\" Height=\"20\" Text=\"pod\"/>" +
+            "<TfrxMemoView Name=\"cell\" Left=\"100\" Width=\"50\" Height=\"20\" StretchMode=\"smMaxHeight\" Text=\"x\"/>",
+        "DataSet=\"ds\" DataSetName=\"ds\" Stretched=\"True\" Height=\"40\"");
+    Rows rows;
+    rows.rows = {{1, "A", "krátký"}, {2, "A", "dlouhý text, který se do šířky nevejde a zalomí se"}};
+    const PreparedReport r = prepare(report(bands), rows);
+    ASSERT_EQ(r.pages.size(), 1u);
+    const auto &items = r.pages[0].items;
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_DOUBLE_EQ(items[1].rect.top(), Top + 20); // short text: nothing moves
+    EXPECT_DOUBLE_EQ(items[2].rect.height(), 40);   // the band's full height
+    const double grown = items[3].rect.height();
+    EXPECT_GT(grown, 20);
+    EXPECT_DOUBLE_EQ(items[4].rect.top(), items[3].rect.bottom());      // pushed down
+    EXPECT_DOUBLE_EQ(items[5].rect.height(), items[4].rect.bottom() - items[3].rect.top());
+}
+
+TEST(Layout, faultsOfTheTemplateStopThePreparation)
+{
+    try {
+        prepare(report(band("MasterData", "MasterData1", 10, memo("cell", "[ds.&#34;MISSING&#34;]"),
+                            "DataSet=\"ds\" DataSetName=\"ds\"")),
+                Rows::numbered(1));
+        FAIL() << "a missing field must stop the report";
+    } catch (const PrepareError &error) {
+        EXPECT_TRUE(error.messages().join(u' ').contains(QStringLiteral("cell")));
+        EXPECT_TRUE(error.messages().join(u' ').contains(QStringLiteral("MISSING")));
+    }
+    EXPECT_THROW(prepare(report(band("GroupFooter", "Lost", 10, {})), Rows::numbered(1)), PrepareError);
+}

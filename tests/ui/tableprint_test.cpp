@@ -1,0 +1,79 @@
+#include "support/listfixture.h"
+#include "support/modalhelper.h"
+#include "ui/bottompanel.h"
+#include "ui/reportpreview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+class TablePrintTest : public ListFixture {
+protected:
+    void installTemplate()
+    {
+        QDir().mkpath(site.programDir() + QStringLiteral("/fr3"));
+        ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("fr3/tab1.fr3")),
+                                site.programDir() + QStringLiteral("/fr3/tab1.fr3")));
+    }
+
+    // Presses "Tisk tabulky" and acts on the preview it opens; -1 pages when none opened.
+    int printTable(const std::function<void(ui::ReportPreview *)> &act = {})
+    {
+        int pages = -1;
+        whenModalOpens([&](QWidget *modal) {
+            auto *preview = qobject_cast<ui::ReportPreview *>(modal);
+            if (!preview) {
+                modal->close();
+                return;
+            }
+            pages = preview->pageCount();
+            if (act)
+                act(preview);
+            preview->accept();
+        });
+        window->bottomPanel()->tiskTabulky->click();
+        return pages;
+    }
+};
+
+TEST_F(TablePrintTest, previewShowsTheListedReceiptsAndExportsThem)
+{
+    installTemplate();
+    const QString pdf = site.workingDir() + QStringLiteral("/tabulka.pdf");
+    const int pages = printTable([&](ui::ReportPreview *preview) {
+        EXPECT_EQ(preview->currentPage(), 1);
+        preview->showPage(7); // past the end: the last page
+        EXPECT_EQ(preview->currentPage(), preview->pageCount());
+        preview->exportPdfTo(pdf);
+    });
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(10000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char *number : {"815", "817", "819"})
+        EXPECT_TRUE(printed.contains(QLatin1String(number))) << number; // the three receipts
+    EXPECT_FALSE(printed.contains(QStringLiteral("816"))); // an issue, not listed
+    EXPECT_TRUE(printed.contains(QStringLiteral("Celkem s DPH")));
+}
+
+TEST_F(TablePrintTest, missingTemplateShowsAnEmptyPreviewWithoutAMessage)
+{
+    EXPECT_EQ(printTable(), 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_F(TablePrintTest, aFilterTheServerRejectsShowsItsErrorAndNoPreview)
+{
+    installTemplate();
+    // the list itself fails to read with it, and the print repeats the list's filter
+    EXPECT_THROW(listing().setFilter(QStringLiteral("where NOSUCHCOLUMN=1"), QStringLiteral("?")),
+                 vk::Error);
+    window->bottomPanel()->tiskTabulky->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("NOSUCHCOLUMN"))) << errors[0].toStdString();
+}
