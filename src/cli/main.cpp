@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <unistd.h>
 
 namespace {
 
@@ -214,6 +215,13 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[])
     if (argc > 1 && qstrcmp(argv[1], "print") == 0) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) { // a service has no session of its own
+            const QString runtime =
+                QDir::tempPath() + QStringLiteral("/vovuvakor-runtime-") + QString::number(getuid());
+            QDir().mkpath(runtime);
+            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        }
         return std::make_unique<QGuiApplication>(argc, argv);
     }
     return std::make_unique<QCoreApplication>(argc, argv);

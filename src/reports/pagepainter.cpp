@@ -51,17 +51,28 @@ void drawText(QPainter &painter, const PagePrimitive &p, const TextLayout &layou
     const ReportObject &o = *p.object;
     if (p.text.isEmpty())
         return;
+    const bool rotated = o.rotation == 90 || o.rotation == 270;
     QRectF box = p.rect;
-    painter.save();
-    if (o.clipped)
-        painter.setClipRect(p.rect, Qt::IntersectClip);
-    if (o.rotation == 90 || o.rotation == 270) {
-        painter.translate(box.center());
-        painter.rotate(-o.rotation);
+    if (rotated)
         box = QRectF(-box.height() / 2, -box.width() / 2, box.height(), box.width());
-    }
     const QStringList lines = layout.lines(p.text, box.width());
     const double textHeight = lines.size() * layout.lineHeight() - o.lineSpacing;
+    double widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, layout.advance(line));
+    // clipping costs a PDF dearly: only text that runs out of its box is clipped
+    const bool clip = o.clipped && (widest > box.width() - 2 * o.gapX ||
+                                    textHeight > box.height() - 2 * o.gapY);
+    const bool ownState = clip || rotated;
+    if (ownState) {
+        painter.save();
+        if (clip)
+            painter.setClipRect(p.rect, Qt::IntersectClip);
+        if (rotated) {
+            painter.translate(p.rect.center());
+            painter.rotate(-o.rotation);
+        }
+    }
     double y = box.top() + o.gapY;
     if (o.alignment & Qt::AlignBottom)
         y = box.bottom() - o.gapY - textHeight;
@@ -78,7 +89,8 @@ void drawText(QPainter &painter, const PagePrimitive &p, const TextLayout &layou
         painter.drawText(QPointF(x, y + layout.ascent()), line);
         y += layout.lineHeight();
     }
-    painter.restore();
+    if (ownState)
+        painter.restore();
 }
 
 void drawShape(QPainter &painter, const PagePrimitive &p)
