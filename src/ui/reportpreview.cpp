@@ -131,8 +131,9 @@ ReportPreview::ReportPreview(reports::PreparedReport report, const QString &titl
         toolButton(bar, QStringLiteral("Export do PDF..."), QStringLiteral("Uložit jako PDF"));
     bar->addStretch();
     auto *close = toolButton(bar, QStringLiteral("Zavřít"), QStringLiteral("Zavřít náhled"));
-    for (QPushButton *button : {printButton, pdf})
-        button->setEnabled(pageCount() > 0);
+    for (QWidget *control : std::initializer_list<QWidget *>{first, previous, m_page, next, last,
+                                                             printButton, setup, pdf})
+        control->setEnabled(pageCount() > 0);
 
     m_scroll->setWidget(m_view);
     m_scroll->setAlignment(Qt::AlignCenter);
