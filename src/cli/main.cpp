@@ -216,8 +216,8 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[])
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) { // a service has no session of its own
-            const QString runtime =
-                QDir::tempPath() + QStringLiteral("/vovuvakor-runtime-") + QString::number(getuid());
+            const QString runtime = QDir::tempPath() + QStringLiteral("/vovuvakor-runtime-") +
+                                    QString::number(getuid());
             QDir().mkpath(runtime);
             QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());

@@ -61,8 +61,8 @@ void drawText(QPainter &painter, const PagePrimitive &p, const TextLayout &layou
     for (const QString &line : lines)
         widest = std::max(widest, layout.advance(line));
     // clipping costs a PDF dearly: only text that runs out of its box is clipped
-    const bool clip = o.clipped && (widest > box.width() - 2 * o.gapX ||
-                                    textHeight > box.height() - 2 * o.gapY);
+    const bool clip =
+        o.clipped && (widest > box.width() - 2 * o.gapX || textHeight > box.height() - 2 * o.gapY);
     const bool ownState = clip || rotated;
     if (ownState) {
         painter.save();

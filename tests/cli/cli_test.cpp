@@ -162,9 +162,10 @@ TEST(Cli, printTableWritesTheSettlementTableAsPdf)
         "(503, '2026-08-03', '01 Příjem', '10001', 'ZD Kněžice', 'Kněžice', '61', 'Pšenice', "
         "8000, 7840, 5000, 39200, 640, 0)"));
     const QString pdf = site.workingDir() + QStringLiteral("/tab1.pdf");
-    const Outcome printed = runCli({QStringLiteral("print"), QStringLiteral("table"), QStringLiteral("--pdf"),
-                                    pdf, QStringLiteral("--type"), QStringLiteral("receipts")},
-                                   site.workingDir(), "cs_CZ.UTF-8");
+    const Outcome printed =
+        runCli({QStringLiteral("print"), QStringLiteral("table"), QStringLiteral("--pdf"), pdf,
+                QStringLiteral("--type"), QStringLiteral("receipts")},
+               site.workingDir(), "cs_CZ.UTF-8");
     ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
     EXPECT_EQ(printed.output, QStringLiteral("printed 3 tickets on 1 pages to %1\n").arg(pdf));
 
@@ -174,24 +175,29 @@ TEST(Cli, printTableWritesTheSettlementTableAsPdf)
     QString page = QString::fromUtf8(text.readAllStandardOutput());
     page.replace(QChar(0xA0), u' ');
     for (const char *expected :
-         {"zákazník:", "ZD Kněžice", "Datum", "Výkupní", "Platba za", "Celkem s DPH", "DPH 15%",
-          "DPH 21%", "Datum tisku:", "Strana",
-          "30000", "29400",             // sums as computed
-          "142 100,00", "21 315,00", "163 415,00", // purchase total, its VAT, with VAT
-          "1 840,50", "550,25", "2 390,75", "502,06", "2 892,81", // services, 21 % VAT
-          "58 800,00", "01.08.2026"})
+         {"zákazník:",    "ZD Kněžice",   "Datum",      "Výkupní",
+          "Platba za",    "Celkem s DPH", "DPH 15%",    "DPH 21%",
+          "Datum tisku:", "Strana",       "30000",      "29400", // sums as computed
+          "142 100,00",   "21 315,00",    "163 415,00", // purchase total, its VAT, with VAT
+          "1 840,50",     "550,25",       "2 390,75",   "502,06",
+          "2 892,81", // services, 21 % VAT
+          "58 800,00",    "01.08.2026"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_FALSE(page.contains(QStringLiteral("Sladovna Bříza"))); // the first row's customer only
     EXPECT_LT(page.indexOf(QStringLiteral("502")), page.indexOf(QStringLiteral("501 ")));
 
-    const Outcome rejected = runCli({QStringLiteral("print"), QStringLiteral("table"), QStringLiteral("--pdf"),
-                                     pdf, QStringLiteral("--filter"), QStringLiteral("where NOSUCH=1")},
-                                    site.workingDir());
+    const Outcome rejected =
+        runCli({QStringLiteral("print"), QStringLiteral("table"), QStringLiteral("--pdf"), pdf,
+                QStringLiteral("--filter"), QStringLiteral("where NOSUCH=1")},
+               site.workingDir());
     EXPECT_EQ(rejected.exitCode, 1);
-    EXPECT_TRUE(rejected.errors.contains(QStringLiteral("NOSUCH"))) << rejected.errors.toStdString();
-    const Outcome empty = runCli({QStringLiteral("print"), QStringLiteral("table"), QStringLiteral("--pdf"),
-                                  pdf, QStringLiteral("--type"), QStringLiteral("issues")},
-                                 site.workingDir());
+    EXPECT_TRUE(rejected.errors.contains(QStringLiteral("NOSUCH")))
+        << rejected.errors.toStdString();
+    const Outcome empty =
+        runCli({QStringLiteral("print"), QStringLiteral("table"), QStringLiteral("--pdf"), pdf,
+                QStringLiteral("--type"), QStringLiteral("issues")},
+               site.workingDir());
     EXPECT_EQ(empty.exitCode, 1);
-    EXPECT_TRUE(empty.errors.contains(QStringLiteral("žádnou stránku"))) << empty.errors.toStdString();
+    EXPECT_TRUE(empty.errors.contains(QStringLiteral("žádnou stránku")))
+        << empty.errors.toStdString();
 }

@@ -64,15 +64,15 @@ TEST(Expression, valuesOfTheReportLanguage)
     for (const auto &c : cases)
         EXPECT_EQ(evaluate(c.text), c.expected) << c.text;
 
-    for (const char *broken : {"(1 + 2", "1 +", "'open", "Nic(1)", "1 / 0", "<frxDBDataset1.\"X\">",
-                               "Neznama"})
+    for (const char *broken :
+         {"(1 + 2", "1 +", "'open", "Nic(1)", "1 / 0", "<frxDBDataset1.\"X\">", "Neznama"})
         EXPECT_THROW(evaluate(broken), ExpressionError) << broken;
 }
 
 TEST(Expression, aggregatesKeepTheirArgumentsAndBand)
 {
-    const Expression e = Expression::parse(
-        QStringLiteral("SUM(<ds.\"SUSENI\">+<ds.\"CISTENI\">, MasterData1, 2) * 1.21 + COUNT(MasterData1)"));
+    const Expression e = Expression::parse(QStringLiteral(
+        "SUM(<ds.\"SUSENI\">+<ds.\"CISTENI\">, MasterData1, 2) * 1.21 + COUNT(MasterData1)"));
     ASSERT_EQ(e.aggregates().size(), 2u);
     const AggregateCall &sum = e.aggregates()[0];
     EXPECT_EQ(sum.kind, AggregateKind::Sum);
@@ -84,8 +84,9 @@ TEST(Expression, aggregatesKeepTheirArgumentsAndBand)
 
 TEST(MemoText, literalsExpressionsAndTags)
 {
-    const MemoText memo = MemoText::compile(QStringLiteral(
-        "Netto [frxDBDataset1.\"NETTO\"] kg, [SUM(<ds.\"NETTO\">) #n%2,2n] celkem; [TotalPages#] ['a]b']"));
+    const MemoText memo =
+        MemoText::compile(QStringLiteral("Netto [frxDBDataset1.\"NETTO\"] kg, [SUM(<ds.\"NETTO\">) "
+                                         "#n%2,2n] celkem; [TotalPages#] ['a]b']"));
     ASSERT_EQ(memo.parts.size(), 8);
     EXPECT_EQ(memo.parts[0].literal, QStringLiteral("Netto "));
     EXPECT_EQ(memo.parts[1].source, QStringLiteral("frxDBDataset1.\"NETTO\""));
@@ -97,8 +98,9 @@ TEST(MemoText, literalsExpressionsAndTags)
 
     EXPECT_TRUE(MemoText::compile(QStringLiteral("Netto [kg]"), {}, {}, false).isPlain());
     EXPECT_TRUE(MemoText::compile(QStringLiteral("no brackets")).isPlain());
-    EXPECT_EQ(MemoText::compile(QStringLiteral("<%1+1%>"), QStringLiteral("<%"), QStringLiteral("%>"))
-                  .parts[0]
-                  .source,
-              QStringLiteral("1+1"));
+    EXPECT_EQ(
+        MemoText::compile(QStringLiteral("<%1+1%>"), QStringLiteral("<%"), QStringLiteral("%>"))
+            .parts[0]
+            .source,
+        QStringLiteral("1+1"));
 }

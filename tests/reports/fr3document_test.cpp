@@ -26,14 +26,22 @@ QByteArray oldCzechFile()
     const QByteArray propData =
         QByteArray(" DataSet=\"frxDBDataset1\" DataSetName=\"frxDBDataset1\"").toHex().toUpper();
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-           "<TfrxReport Version=\"4.14.8\" ScriptText.Text=\"begin&#13;&#10;  Beep;&#13;&#10;end.\" "
-           "PropData=\"0844617461736574730101" + propData + "0000\">\r\n"
-           "<TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\" LeftMargin=\"12,5\">\r\n"
+           "<TfrxReport Version=\"4.14.8\" ScriptText.Text=\"begin&#13;&#10;  "
+           "Beep;&#13;&#10;end.\" "
+           "PropData=\"0844617461736574730101" +
+           propData +
+           "0000\">\r\n"
+           "<TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\" "
+           "LeftMargin=\"12,5\">\r\n"
            "<TfrxMasterData Name=\"MasterData1\" Height=\"30,23624\" Top=\"18,89765\" "
-           "DataSet=\"frxDBDataset1\" DataSetName=\"frxDBDataset1\" OnBeforePrint=\"MasterData1OnBeforePrint\">\r\n"
-           "<TfrxMemoView Name=\"Memo1\" Width=\"100\" Height=\"18,9\" Font.Name=\"" + fontName +
-           "\" Font.Height=\"-16\" Font.Style=\"3\" ParentFont=\"False\" Color=\"255\" Frame.Typ=\"15\" "
-           "HAlign=\"haRight\" Text=\"Čistá &#34;váha&#34;: [frxDBDataset1.&#34;NETTO&#34;]\" Extra.Unknown=\"x\"/>\r\n"
+           "DataSet=\"frxDBDataset1\" DataSetName=\"frxDBDataset1\" "
+           "OnBeforePrint=\"MasterData1OnBeforePrint\">\r\n"
+           "<TfrxMemoView Name=\"Memo1\" Width=\"100\" Height=\"18,9\" Font.Name=\"" +
+           fontName +
+           "\" Font.Height=\"-16\" Font.Style=\"3\" ParentFont=\"False\" Color=\"255\" "
+           "Frame.Typ=\"15\" "
+           "HAlign=\"haRight\" Text=\"Čistá &#34;váha&#34;: [frxDBDataset1.&#34;NETTO&#34;]\" "
+           "Extra.Unknown=\"x\"/>\r\n"
            "<TfrxBarCodeView Name=\"BarCode1\" Left=\"200\" Text=\"123\"/>\r\n"
            "</TfrxMasterData>\r\n</TfrxReportPage>\r\n</TfrxReport>\r\n";
 }
@@ -56,8 +64,9 @@ TEST(ReportTemplate, shippedTableTemplateReadsAndWritesBackUnchanged)
     QList<BandKind> kinds;
     for (const Band &band : page.bands)
         kinds << band.kind;
-    EXPECT_EQ(kinds, (QList<BandKind>{BandKind::ReportTitle, BandKind::PageHeader, BandKind::MasterData,
-                                      BandKind::ReportSummary, BandKind::PageFooter}));
+    EXPECT_EQ(kinds,
+              (QList<BandKind>{BandKind::ReportTitle, BandKind::PageHeader, BandKind::MasterData,
+                               BandKind::ReportSummary, BandKind::PageFooter}));
 
     Fr3Document compressed = read;
     compressed.compressed = true;
@@ -76,7 +85,8 @@ TEST(ReportTemplate, oldFilesAreReadTolerantlyAndKeptWhole)
 
     const ReportTemplate report = ReportTemplate::fromDocument(read);
     EXPECT_EQ(report.dataSetNames, QStringList{QStringLiteral("frxDBDataset1")});
-    EXPECT_EQ(report.warnings.size(), 3) << report.warnings.join(u'\n').toStdString(); // script, event, bar code
+    EXPECT_EQ(report.warnings.size(), 3)
+        << report.warnings.join(u'\n').toStdString(); // script, event, bar code
     ASSERT_EQ(report.pages.size(), 1);
     const TemplatePage &page = report.pages[0];
     EXPECT_DOUBLE_EQ(page.margins.left(), 12.5);
@@ -106,9 +116,10 @@ TEST(ReportTemplate, brokenFilesThrowAndMissingOnesAreEmpty)
     EXPECT_TRUE(ReportTemplate::load(QStringLiteral("/nonexistent/tab1.fr3")).pages.isEmpty());
 
     // an expression it cannot read is a fault of the template, listed, not a crash
-    const ReportTemplate faulty = ReportTemplate::fromDocument(Fr3Document::read(
-        "<TfrxReport><TfrxReportPage><TfrxReportTitle Name=\"T\" Height=\"20\">"
-        "<TfrxMemoView Name=\"Bad\" Text=\"[1 +]\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>"));
+    const ReportTemplate faulty = ReportTemplate::fromDocument(
+        Fr3Document::read("<TfrxReport><TfrxReportPage><TfrxReportTitle Name=\"T\" Height=\"20\">"
+                          "<TfrxMemoView Name=\"Bad\" Text=\"[1 "
+                          "+]\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>"));
     ASSERT_EQ(faulty.errors.size(), 1);
     EXPECT_TRUE(faulty.errors[0].startsWith(QStringLiteral("Bad: ")));
 }

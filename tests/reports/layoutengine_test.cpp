@@ -49,7 +49,8 @@ QString memo(const char *name, const char *text, const char *extra = "")
 QString band(const char *kind, const char *name, double top, const QString &content,
              const char *extra = "")
 {
-    return QStringLiteral("<Tfrx%1 Name=\"%2\" Top=\"%3\" Height=\"20\" Width=\"300\" %5>%4</Tfrx%1>")
+    return QStringLiteral(
+               "<Tfrx%1 Name=\"%2\" Top=\"%3\" Height=\"20\" Width=\"300\" %5>%4</Tfrx%1>")
         .arg(QLatin1String(kind), QLatin1String(name), QString::number(top), content,
              QString::fromUtf8(extra));
 }
@@ -59,10 +60,12 @@ const char *const Field = "[ds.&#34;NETTO&#34;]";
 // A 100 × 100 mm page with 10 mm margins (302.36 px high inside), every band 20 px high.
 std::shared_ptr<const ReportTemplate> report(const QString &bands, const char *pageExtra = "")
 {
-    const QString xml = QStringLiteral("<TfrxReport><TfrxReportPage Name=\"Page1\" PaperWidth=\"100\" "
-                                       "PaperHeight=\"100\" %1>%2</TfrxReportPage></TfrxReport>")
-                            .arg(QString::fromUtf8(pageExtra), bands);
-    auto t = std::make_shared<ReportTemplate>(ReportTemplate::fromDocument(Fr3Document::read(xml.toUtf8())));
+    const QString xml =
+        QStringLiteral("<TfrxReport><TfrxReportPage Name=\"Page1\" PaperWidth=\"100\" "
+                       "PaperHeight=\"100\" %1>%2</TfrxReportPage></TfrxReport>")
+            .arg(QString::fromUtf8(pageExtra), bands);
+    auto t = std::make_shared<ReportTemplate>(
+        ReportTemplate::fromDocument(Fr3Document::read(xml.toUtf8())));
     EXPECT_TRUE(t->errors.isEmpty()) << t->errors.join(u'\n').toStdString();
     return t;
 }
@@ -71,8 +74,10 @@ std::shared_ptr<const ReportTemplate> tableReport(const char *pageExtra = "")
 {
     return report(band("ReportTitle", "Title", 0, memo("title", "Titulek")) +
                       band("PageHeader", "Header", 30, memo("header", "Hlavička")) +
-                      band("MasterData", "MasterData1", 60, memo("row", Field), "DataSet=\"ds\" DataSetName=\"ds\"") +
-                      band("ReportSummary", "Summary", 90, memo("sum", "[SUM(&#60;ds.&#34;NETTO&#34;&#62;)]")) +
+                      band("MasterData", "MasterData1", 60, memo("row", Field),
+                           "DataSet=\"ds\" DataSetName=\"ds\"") +
+                      band("ReportSummary", "Summary", 90,
+                           memo("sum", "[SUM(&#60;ds.&#34;NETTO&#34;&#62;)]")) +
                       band("PageFooter", "Footer", 120, memo("page", "[Page#]/[TotalPages#]")),
                   pageExtra);
 }
@@ -141,7 +146,8 @@ TEST(Layout, rowsFlowOverPagesAndTheSummaryGoesWhereItFits)
         EXPECT_DOUBLE_EQ(item(page, "page")->rect.bottom(), Bottom);
         EXPECT_EQ(texts(page, "title").size(), i == 0 ? 1 : 0);
         for (const PagePrimitive &p : page.items)
-            EXPECT_TRUE(p.object->name == QLatin1String("page") || p.rect.bottom() <= Bottom - 20 + 0.01)
+            EXPECT_TRUE(p.object->name == QLatin1String("page") ||
+                        p.rect.bottom() <= Bottom - 20 + 0.01)
                 << "over the footer on page " << i + 1;
     }
     EXPECT_EQ(texts(three.pages[0], "row").size(), 12);
@@ -156,11 +162,13 @@ TEST(Layout, rowsFlowOverPagesAndTheSummaryGoesWhereItFits)
 TEST(Layout, groupsBreakOnTheirConditionAndFooterSumsStartAgain)
 {
     const QString bands =
-        band("GroupHeader", "G", 10, memo("group", "[ds.&#34;DRUH&#34;]"), "Condition=\"ds.&#34;DRUH&#34;\" %1") +
+        band("GroupHeader", "G", 10, memo("group", "[ds.&#34;DRUH&#34;]"),
+             "Condition=\"ds.&#34;DRUH&#34;\" %1") +
         band("MasterData", "MasterData1", 40, memo("row", "[Line]:[ds.&#34;NETTO&#34;]"),
              "DataSet=\"ds\" DataSetName=\"ds\"") +
         band("GroupFooter", "GF", 70,
-             memo("groupSum", "[ds.&#34;DRUH&#34;] [SUM(&#60;ds.&#34;NETTO&#34;&#62;)] [COUNT(MasterData1)]")) +
+             memo("groupSum",
+                  "[ds.&#34;DRUH&#34;] [SUM(&#60;ds.&#34;NETTO&#34;&#62;)] [COUNT(MasterData1)]")) +
         band("ReportSummary", "Summary", 100, memo("total", "[SUM(&#60;ds.&#34;NETTO&#34;&#62;)]"));
     Rows rows;
     rows.rows = {{10, "A", {}}, {20, "A", {}}, {5, "B", {}}};
@@ -182,19 +190,21 @@ TEST(Layout, growingTextPushesWhatLiesBelowAndStretchesItsBand)
         "MasterData", "MasterData1", 10,
         memo("text", "[ds.&#34;TEXT&#34;]", "StretchMode=\"smActualHeight\" Width=\"60\"") +
             "<TfrxMemoView Name=\"below\" Top=\"20\" Width=\"200\" Height=\"20\" Text=\"pod\"/>" +
-            "<TfrxMemoView Name=\"cell\" Left=\"100\" Width=\"50\" Height=\"20\" StretchMode=\"smMaxHeight\" Text=\"x\"/>",
+            "<TfrxMemoView Name=\"cell\" Left=\"100\" Width=\"50\" Height=\"20\" "
+            "StretchMode=\"smMaxHeight\" Text=\"x\"/>",
         "DataSet=\"ds\" DataSetName=\"ds\" Stretched=\"True\" Height=\"40\"");
     Rows rows;
-    rows.rows = {{1, "A", "krátký"}, {2, "A", "dlouhý text, který se do šířky nevejde a zalomí se"}};
+    rows.rows = {{1, "A", "krátký"},
+                 {2, "A", "dlouhý text, který se do šířky nevejde a zalomí se"}};
     const PreparedReport r = prepare(report(bands), rows);
     ASSERT_EQ(r.pages.size(), 1u);
     const auto &items = r.pages[0].items;
     ASSERT_EQ(items.size(), 6u);
     EXPECT_DOUBLE_EQ(items[1].rect.top(), Top + 20); // short text: nothing moves
-    EXPECT_DOUBLE_EQ(items[2].rect.height(), 40);   // the band's full height
+    EXPECT_DOUBLE_EQ(items[2].rect.height(), 40);    // the band's full height
     const double grown = items[3].rect.height();
     EXPECT_GT(grown, 20);
-    EXPECT_DOUBLE_EQ(items[4].rect.top(), items[3].rect.bottom());      // pushed down
+    EXPECT_DOUBLE_EQ(items[4].rect.top(), items[3].rect.bottom()); // pushed down
     EXPECT_DOUBLE_EQ(items[5].rect.height(), items[4].rect.bottom() - items[3].rect.top());
 }
 
@@ -209,5 +219,6 @@ TEST(Layout, faultsOfTheTemplateStopThePreparation)
         EXPECT_TRUE(error.messages().join(u' ').contains(QStringLiteral("cell")));
         EXPECT_TRUE(error.messages().join(u' ').contains(QStringLiteral("MISSING")));
     }
-    EXPECT_THROW(prepare(report(band("GroupFooter", "Lost", 10, {})), Rows::numbered(1)), PrepareError);
+    EXPECT_THROW(prepare(report(band("GroupFooter", "Lost", 10, {})), Rows::numbered(1)),
+                 PrepareError);
 }

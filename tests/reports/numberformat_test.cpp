@@ -1,4 +1,5 @@
 #include "reports/numberformat.h"
+#include "reports/valueformat.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,10 @@ TEST(NumberFormat, delphiSpecifiersOnACzechWorkstation)
     const FormatCase cases[] = {
         {"%2.2n", 1234567.891, "1_234_567,89"},
         {"%n", 4552.2176, "4_552,22"},
-        {"%2.2n", -0.004, "0,00"},        // no minus before a zero
-        {"%2.2f", 0.125, "0,13"},         // ties away from zero, not to even
+        {"%2.2n", -0.004, "0,00"}, // no minus before a zero
+        {"%2.2f", 0.125, "0,13"},  // ties away from zero, not to even
         {"%2.2f", -0.125, "-0,13"},
-        {"%2.2f", 2.675, "2,68"},         // the decimal the user sees, not its binary neighbour
+        {"%2.2f", 2.675, "2,68"}, // the decimal the user sees, not its binary neighbour
         {"%2.2f", 1234567.891, "1234567,89"},
         {"%.0f", 0.5, "1"},
         {"%.1f", 0.05, "0,1"},
@@ -56,7 +57,8 @@ TEST(NumberFormat, delphiSpecifiersOnACzechWorkstation)
     EXPECT_THROW(formatDelphi(QStringLiteral("no specifier"), 1, cs), FormatError);
 
     const Separators us = Separators::of(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(formatDelphi(QStringLiteral("%2.2n"), 1234567.891, us), QStringLiteral("1,234,567.89"));
+    EXPECT_EQ(formatDelphi(QStringLiteral("%2.2n"), 1234567.891, us),
+              QStringLiteral("1,234,567.89"));
 }
 
 TEST(NumberFormat, picturesAndDates)
@@ -94,4 +96,35 @@ TEST(NumberFormat, picturesAndDates)
         EXPECT_EQ(formatDateTimePattern(QString::fromLatin1(d.pattern), moment, locale),
                   QString::fromUtf8(d.expected))
             << d.pattern;
+}
+
+TEST(NumberFormat, memoValuesByTheirDisplayFormat)
+{
+    const Separators cs = Separators::of(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    const auto format = [](FormatKind kind, const char *text, const char *decimal = "") {
+        return DisplayFormat{kind, QString::fromUtf8(text), QString::fromUtf8(decimal), {}};
+    };
+    const QDateTime day(QDate(2026, 8, 1), QTime(0, 0));
+    const struct {
+        Value value;
+        DisplayFormat format;
+        bool hideZeros;
+        QString expected;
+    } cases[] = {
+        {12.5, {}, false, "12,5"},      // as stored: the locale's decimal comma
+        {day, {}, false, "01.08.2026"}, // a date as the workstation writes it
+        {Value(), format(FormatKind::Numeric, "%2.2n"), false, ""},
+        {0.0, format(FormatKind::Numeric, "%2.2n"), true, ""},
+        {0.0, format(FormatKind::Numeric, "%2.2n"), false, "0,00"},
+        {1234.5, format(FormatKind::Numeric, "%2.2f", "."), false, "1234.50"},
+        {QStringLiteral("12,5"), format(FormatKind::Numeric, "%2.2f"), false, "12,50"},
+        {QStringLiteral("n/a"), format(FormatKind::Numeric, "%2.2f"), false, "n/a"},
+        {7.0, format(FormatKind::Numeric, "%q"), false, "7"}, // a broken format shows the value
+        {day, format(FormatKind::DateTime, "d.m.yyyy"), false, "1.8.2026"},
+        {true, format(FormatKind::Boolean, "Ne,Ano"), false, "Ano"},
+        {0.125, inlineFormat(u'n', QStringLiteral("%2,2n")), false, "0,13"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(displayText(c.value, c.format, c.hideZeros, cs), c.expected)
+            << c.expected.toStdString();
 }

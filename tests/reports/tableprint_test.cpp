@@ -14,7 +14,9 @@ TEST(TablePrint, statementRepeatsTheListsTableFilterAndTypeButNotItsYearOrOrder)
         QStringList lines;
     } cases[] = {
         {false, "", 0, {"select * from vazlab", "", " where LEFT(typdokladu,2)=\"01\"", order}},
-        {false, "where SKLAD='12'", 1,
+        {false,
+         "where SKLAD='12'",
+         1,
          {"select * from vazlab", "where SKLAD='12'", " AND LEFT(typdokladu,2)=\"04\"", order}},
         {false, "", 2, {"select * from vazlab", "", order}},
         {true, "where SKLAD='12'", 2, {"select * from vazlab_arch", "where SKLAD='12'", order}},

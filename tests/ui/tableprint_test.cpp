@@ -57,7 +57,7 @@ TEST_F(TablePrintTest, previewShowsTheListedReceiptsAndExportsThem)
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     for (const char *number : {"815", "817", "819"})
         EXPECT_TRUE(printed.contains(QLatin1String(number))) << number; // the three receipts
-    EXPECT_FALSE(printed.contains(QStringLiteral("816"))); // an issue, not listed
+    EXPECT_FALSE(printed.contains(QStringLiteral("816")));              // an issue, not listed
     EXPECT_TRUE(printed.contains(QStringLiteral("Celkem s DPH")));
 }
 
@@ -76,4 +76,21 @@ TEST_F(TablePrintTest, aFilterTheServerRejectsShowsItsErrorAndNoPreview)
     window->bottomPanel()->tiskTabulky->click();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("NOSUCHCOLUMN"))) << errors[0].toStdString();
+}
+
+TEST_F(TablePrintTest, aTemplateThatCannotBeLaidOutListsItsFaultsAndShowsNoPreview)
+{
+    QDir().mkpath(site.programDir() + QStringLiteral("/fr3"));
+    QFile broken(site.programDir() + QStringLiteral("/fr3/tab1.fr3"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(
+        "<TfrxReport><TfrxReportPage><TfrxMasterData Name=\"MasterData1\" Height=\"20\" "
+        "DataSet=\"frxDBDataset1\" DataSetName=\"frxDBDataset1\"><TfrxMemoView Name=\"Cena\" "
+        "Text=\"[frxDBDataset1.&#34;CENA_NENI&#34;]\"/></TfrxMasterData></TfrxReportPage></"
+        "TfrxReport>");
+    broken.close();
+    window->bottomPanel()->tiskTabulky->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Cena"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("CENA_NENI"))) << errors[0].toStdString();
 }
