@@ -8,3 +8,12 @@ export VK_DB_DIR="$top/.dbserver/bench"
 . "$VK_DB_DIR/env"
 build=${VK_BUILD_DIR:-$top/build}
 client=(mariadb --no-defaults -h127.0.0.1 -P"$VK_DB_PORT" -uroot --default-character-set=cp1250)
+
+# ticket_database NAME COUNT FIRST-DAY DAYS: a database of its own with the schema, the demo
+# address book and COUNT generated tickets.
+ticket_database() {
+  "${client[@]}" -e "drop database if exists $1; create database $1 character set cp1250 collate cp1250_general_ci"
+  "${client[@]}" "$1" <"$top/db/schema.sql"
+  "${client[@]}" --default-character-set=utf8mb4 "$1" <"$top/db/demo.sql"
+  "$top/scripts/generate-tickets" "$2" "$3" "$4" | "${client[@]}" --default-character-set=utf8mb4 "$1"
+}

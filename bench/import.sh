@@ -7,10 +7,7 @@ set -euo pipefail
 count=${1:-200}
 # shellcheck disable=SC1091
 . "$(dirname "$0")/common.sh"
-"${client[@]}" -e "drop database if exists benchimport; create database benchimport character set cp1250 collate cp1250_general_ci"
-"${client[@]}" benchimport <"$top/db/schema.sql"
-"${client[@]}" --default-character-set=utf8mb4 benchimport <"$top/db/demo.sql"
-"$top/scripts/generate-tickets" 20000 2024-07-01 700 | "${client[@]}" --default-character-set=utf8mb4 benchimport
+ticket_database benchimport 20000 2024-07-01 700
 
 ticket="$top/samples/wgschein_data.xml"
 work=$(mktemp -d)

@@ -6,8 +6,5 @@ set -euo pipefail
 count=${1:-5000}
 # shellcheck disable=SC1091
 . "$(dirname "$0")/common.sh"
-"${client[@]}" -e "drop database if exists benchsettle; create database benchsettle character set cp1250 collate cp1250_general_ci"
-"${client[@]}" benchsettle <"$top/db/schema.sql"
-"${client[@]}" --default-character-set=utf8mb4 benchsettle <"$top/db/demo.sql"
-"$top/scripts/generate-tickets" "$count" 2026-07-01 100 | "${client[@]}" --default-character-set=utf8mb4 benchsettle
+ticket_database benchsettle "$count" 2026-07-01 100
 for _ in 1 2 3; do "$build/bench/vk_bench_settle" "$VK_DB_PORT" benchsettle; done

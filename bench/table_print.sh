@@ -8,10 +8,7 @@ set -euo pipefail
 count=${1:-10000}
 # shellcheck disable=SC1091
 . "$(dirname "$0")/common.sh"
-"${client[@]}" -e "drop database if exists benchprint; create database benchprint character set cp1250 collate cp1250_general_ci"
-"${client[@]}" benchprint <"$top/db/schema.sql"
-"${client[@]}" --default-character-set=utf8mb4 benchprint <"$top/db/demo.sql"
-"$top/scripts/generate-tickets" "$count" 2026-07-01 100 | "${client[@]}" --default-character-set=utf8mb4 benchprint
+ticket_database benchprint "$count" 2026-07-01 100
 # settled tickets, so that every money column has a value
 "${client[@]}" benchprint -e "update vazlab set NC = 4500 + (id % 50) * 10,
   NCCELKEM = round(VYKUP * NC / 1000, 2), SUSENI = round(NETTO * 0.05, 2), CISTENI = round(NETTO * 0.01, 2)"

@@ -4,19 +4,37 @@ namespace reports {
 
 namespace {
 
+// Follows quoted text ('…' or "…") through an expression, character by character.
+class Quotes {
+public:
+    // Whether `c` belongs to quoted text, its quote marks included.
+    bool quoted(QChar c)
+    {
+        if (!m_quote.isNull()) {
+            if (c == m_quote)
+                m_quote = QChar();
+            return true;
+        }
+        if (c == u'\'' || c == u'"') {
+            m_quote = c;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QChar m_quote;
+};
+
 // The end of the expression opened at `from`: nested delimiters balance, quoted text is skipped.
 qsizetype closingDelimiter(const QString &text, qsizetype from, const QString &open,
                            const QString &close)
 {
     int depth = 1;
-    QChar quote;
+    Quotes quotes;
     for (qsizetype i = from; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
+        if (quotes.quoted(text[i])) {
+            continue;
         } else if (text.mid(i, close.size()) == close) {
             if (--depth == 0)
                 return i;
@@ -30,14 +48,11 @@ qsizetype closingDelimiter(const QString &text, qsizetype from, const QString &o
 // Where an inline format tag " #n…" starts, outside quoted text; -1 without one.
 qsizetype formatTagStart(const QString &expression)
 {
-    QChar quote;
+    Quotes quotes;
     for (qsizetype i = 0; i + 1 < expression.size(); ++i) {
         const QChar c = expression[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
+        if (quotes.quoted(c)) {
+            continue;
         } else if (c == u'#' && QStringLiteral("ndtbNDTB").contains(expression[i + 1]) &&
                    (i == 0 ||
                     !(expression[i - 1].isLetterOrNumber() || expression[i - 1] == u'_'))) {

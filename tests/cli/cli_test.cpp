@@ -162,10 +162,13 @@ TEST(Cli, printTableWritesTheSettlementTableAsPdf)
         "(503, '2026-08-03', '01 Příjem', '10001', 'ZD Kněžice', 'Kněžice', '61', 'Pšenice', "
         "8000, 7840, 5000, 39200, 640, 0)"));
     const QString pdf = site.workingDir() + QStringLiteral("/tab1.pdf");
-    const Outcome printed =
-        runCli({QStringLiteral("print"), QStringLiteral("table"), QStringLiteral("--pdf"), pdf,
-                QStringLiteral("--type"), QStringLiteral("receipts")},
-               site.workingDir(), "cs_CZ.UTF-8");
+    const auto print = [&](const QStringList &options) {
+        return runCli(QStringList{QStringLiteral("print"), QStringLiteral("table"),
+                                  QStringLiteral("--pdf"), pdf} +
+                          options,
+                      site.workingDir(), "cs_CZ.UTF-8");
+    };
+    const Outcome printed = print({QStringLiteral("--type"), QStringLiteral("receipts")});
     ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
     EXPECT_EQ(printed.output, QStringLiteral("printed 3 tickets on 1 pages to %1\n").arg(pdf));
 
@@ -186,17 +189,11 @@ TEST(Cli, printTableWritesTheSettlementTableAsPdf)
     EXPECT_FALSE(page.contains(QStringLiteral("Sladovna Bříza"))); // the first row's customer only
     EXPECT_LT(page.indexOf(QStringLiteral("502")), page.indexOf(QStringLiteral("501 ")));
 
-    const Outcome rejected =
-        runCli({QStringLiteral("print"), QStringLiteral("table"), QStringLiteral("--pdf"), pdf,
-                QStringLiteral("--filter"), QStringLiteral("where NOSUCH=1")},
-               site.workingDir());
+    const Outcome rejected = print({QStringLiteral("--filter"), QStringLiteral("where NOSUCH=1")});
     EXPECT_EQ(rejected.exitCode, 1);
     EXPECT_TRUE(rejected.errors.contains(QStringLiteral("NOSUCH")))
         << rejected.errors.toStdString();
-    const Outcome empty =
-        runCli({QStringLiteral("print"), QStringLiteral("table"), QStringLiteral("--pdf"), pdf,
-                QStringLiteral("--type"), QStringLiteral("issues")},
-               site.workingDir());
+    const Outcome empty = print({QStringLiteral("--type"), QStringLiteral("issues")});
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_TRUE(empty.errors.contains(QStringLiteral("žádnou stránku")))
         << empty.errors.toStdString();
