@@ -4,6 +4,8 @@
 #include "app/startup.h"
 #include "app/storedvalues.h"
 #include "db/dberror.h"
+#include "maintenance/sequencecheck.h"
+#include "maintenance/updatecheck.h"
 #include "pricing/priceassignment.h"
 #include "reports/layoutengine.h"
 #include "reports/pdfexport.h"
@@ -209,6 +211,41 @@ int printTable(const QStringList &arguments)
     return 0;
 }
 
+// "Kontrola vážních listů": the missing ticket numbers from FROM on, as the dialog lists them.
+int checkSequence(const QStringList &arguments)
+{
+    if (arguments.size() != 2)
+        return usage();
+    CliSession cli;
+    cli.connectAsProgram();
+    for (const QString &line :
+         maintenance::missingTicketNumbers(cli.session().connection(), arguments[1]))
+        out() << line << '\n';
+    return 0;
+}
+
+// "Kontrola nové verze" without installing: prints A (a newer build; its installer fetched
+// unless --no-fetch), N or E (no connection), then what was compared.
+int updateCheck(const QStringList &arguments)
+{
+    const bool fetch = !arguments.contains(QStringLiteral("--no-fetch"));
+    if (arguments.size() > (fetch ? 1 : 2))
+        return usage();
+    const app::AppPaths paths{QCoreApplication::applicationDirPath(), QDir::currentPath()};
+    const QString program = paths.inProgramDir(QStringLiteral("vovuvaKOR"));
+    const maintenance::UpdateResult result =
+        maintenance::checkForUpdate(maintenance::updateSettingsOf(paths, program), fetch);
+    out() << result.result << '\n'
+          << "program file: " << program << '\n'
+          << "local:        " << result.localStamp << '\n'
+          << "published:    " << result.publishedStamp << '\n';
+    if (!result.reason.isEmpty())
+        out() << "reason:       " << result.reason << '\n';
+    if (!result.installerPath.isEmpty() && result.result == u'A')
+        out() << "installer:    " << result.installerPath << '\n';
+    return result.result == u'E' ? 1 : 0;
+}
+
 // Printing lays text out with real fonts, which takes the GUI application (without a screen).
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[])
 {
@@ -252,6 +289,10 @@ int main(int argc, char *argv[])
             return settle(arguments);
         if (command == QStringLiteral("print"))
             return printTable(arguments);
+        if (command == QStringLiteral("check-sequence"))
+            return checkSequence(arguments);
+        if (command == QStringLiteral("update-check"))
+            return updateCheck(arguments);
         return usage();
     } catch (const vk::Error &error) {
         err() << error.message() << '\n';

@@ -7,6 +7,7 @@
 #include "filtercommands.h"
 #include "importcommands.h"
 #include "listcommands.h"
+#include "maintenancecommands.h"
 #include "pricelistwindow.h"
 #include "reportrunner.h"
 #include "searchdialog.h"
@@ -70,6 +71,7 @@ MainWindow::MainWindow(app::AppPaths paths, QStringList arguments, QWidget *pare
 
     m_listCommands = new ListCommands(m_session, m_grid, m_listCaption, this);
     m_filter = new FilterCommands(m_session, m_grid, this);
+    m_maintenance = new MaintenanceCommands(m_session, this);
     m_imports = new ImportCommands(m_session, this);
     m_settlement = new SettlementCommands(m_session, m_bottom, m_menus, this);
     connectActions();
@@ -132,6 +134,7 @@ void MainWindow::connectActions()
     connect(m_grid, &TicketGrid::deleteRequested, this,
             guarded([this] { m_listCommands->deleteChosenTickets(); }));
     m_filter->connectMenus(m_menus);
+    m_maintenance->connectMenus(m_menus);
     connect(m_bottom->tiskTabulky, &QPushButton::clicked, this,
             guarded([this] { printTicketTable(m_session, this); }));
     connect(m_bottom->zapisDodavky, &QPushButton::clicked, this,

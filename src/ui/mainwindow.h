@@ -16,6 +16,7 @@ class QLabel;
 namespace ui {
 
 class FilterCommands;
+class MaintenanceCommands;
 class ImportCommands;
 class ListCommands;
 class SettlementCommands;
@@ -81,6 +82,7 @@ private:
     TicketGrid *m_grid = nullptr;
     ListCommands *m_listCommands = nullptr;
     FilterCommands *m_filter = nullptr;
+    MaintenanceCommands *m_maintenance = nullptr;
     ImportCommands *m_imports = nullptr;
     SettlementCommands *m_settlement = nullptr;
     QTimer m_resizeSettle;

@@ -198,3 +198,28 @@ TEST(Cli, printTableWritesTheSettlementTableAsPdf)
     EXPECT_TRUE(empty.errors.contains(QStringLiteral("žádnou stránku")))
         << empty.errors.toStdString();
 }
+
+TEST(Cli, sequenceAndUpdateChecks)
+{
+    TestDatabase database;
+    TestSite site;
+    site.writeLogonFor(database);
+    database.connection().exec(QStringLiteral(
+        "insert into vazlab (CISLODOKLA, DATUM) values (100, '2026-08-01'), (103, '2026-08-02')"));
+    const Outcome gaps =
+        runCli({QStringLiteral("check-sequence"), QStringLiteral("99")}, site.workingDir());
+    EXPECT_EQ(gaps.exitCode, 0) << gaps.errors.toStdString();
+    EXPECT_EQ(gaps.output, QStringLiteral("------- od 99\n99\n101\n102\n------- konec\n"));
+    const Outcome wrong =
+        runCli({QStringLiteral("check-sequence"), QStringLiteral("x")}, site.workingDir());
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_TRUE(wrong.errors.contains(QStringLiteral("není celé číslo")))
+        << wrong.errors.toStdString();
+
+    // the build's program folder names no update server
+    const Outcome update =
+        runCli({QStringLiteral("update-check"), QStringLiteral("--no-fetch")}, site.workingDir());
+    EXPECT_EQ(update.exitCode, 1);
+    EXPECT_TRUE(update.output.startsWith(QStringLiteral("E\n"))) << update.output.toStdString();
+    EXPECT_TRUE(update.output.contains(QStringLiteral("Server"))) << update.output.toStdString();
+}

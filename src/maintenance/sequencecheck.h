@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace maintenance {
+
+// The query of the check: every ticket of `vazlab` from the number on, all years and types.
+QString sequenceCheckStatement(qint64 from);
+// The entry of "Od čísla" as a whole number; anything else throws vk::Error before a query
+// is sent.
+qint64 firstNumberOf(const QString &entry);
+// The check's lines: "------- od " + entry, each missing number, "------- konec". A number met
+// again (the same number in another year) is passed over.
+QStringList missingTicketNumbers(db::Connection &connection, const QString &entry);
+
+} // namespace maintenance

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace app {
+struct AppPaths;
+}
+
+namespace maintenance {
+
+struct UpdateSettings {
+    QUrl server;         // the update server; files lie under "/soubory/"
+    QString folder;      // the program's folder: version file, installer, "verze.log"
+    QString programFile; // the program file whose time stamp is compared
+    QString packageName = QStringLiteral("setupvlkor");
+    QString programFileName = QStringLiteral("vovuvaKOR.exe"); // as the version file names it
+};
+
+// The server from "vovuvaKOR.ini", section "Update", key "Server".
+UpdateSettings updateSettingsOf(const app::AppPaths &paths, const QString &programFile);
+
+struct UpdateResult {
+    QChar result = u'N'; // A newer build (installer fetched when asked), N none, E no connection
+    QString localStamp;
+    QString publishedStamp;
+    QString reason; // why N or E, for the command line
+    QString installerPath;
+};
+
+// The published time stamp in line 2 of a version file: what stands between the program
+// file's name (any letter case) and ".000".
+QString publishedStamp(const QString &line, const QString &programFileName);
+
+// Compares the time stamp the server publishes with the program file's own; writes
+// "verze.log"; fetches the installer when there is a newer build and `fetchInstaller`.
+UpdateResult checkForUpdate(const UpdateSettings &settings, bool fetchInstaller);
+
+} // namespace maintenance
