@@ -1,0 +1,212 @@
+#include "stockcomputation.h"
+
+#include "db/connection.h"
+#include "db/cp1250.h"
+#include "db/error.h"
+#include "db/filebytes.h"
+#include "db/resultset.h"
+#include "db/script.h"
+#include "db/scriptrunner.h"
+#include "db/sqlliteral.h"
+#include "tickets/worktable.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <optional>
+
+namespace stock {
+
+namespace {
+
+// A pair as the server compares it (cp1250_general_ci): letter case and trailing blanks do not
+// count, so the walk's pairs are the rows the updates match.
+QString pairKey(const QString &value)
+{
+    QString key = value.toLower();
+    while (key.endsWith(u' '))
+        key.chop(1);
+    return key;
+}
+
+struct Pair {
+    QString warehouse;
+    QString commodity;
+
+    bool sameAs(const QString &w, const QString &c) const
+    {
+        return pairKey(warehouse) == pairKey(w) && pairKey(commodity) == pairKey(c);
+    }
+    QString where() const
+    {
+        return QStringLiteral(" where sklad=") + sql::text(warehouse) +
+               QStringLiteral(" and komodita=") + sql::text(commodity) + u';';
+    }
+};
+
+struct Sums {
+    double received = 0;
+    double issued = 0;
+    double moisture = 0; // Σ value × netto over receipts, likewise below
+    double volumeWeight = 0;
+    double screenShare = 0;
+    double nitrogen = 0;
+};
+
+class ScriptBuilder {
+public:
+    ScriptBuilder(const QString &stationNo) : m_table(tickets::workTableName(stationNo))
+    {
+        m_script.addLine(QStringLiteral("BEGIN;"));
+        const QStringList create = tickets::workTableStatements(stationNo);
+        for (const QString &statement : create)
+            m_script.addLine(statement + u';');
+        m_script.addLine(QStringLiteral("ALTER TABLE ") + m_table +
+                         QStringLiteral(" ADD INDEX `SKLNOME` (`SKLAD`, `NOMENKLA`);"));
+    }
+
+    void closePair(const Pair &pair, const Sums &sums)
+    {
+        update();
+        line(QStringLiteral(" set brutto=") + sql::number(sums.received));
+        line(QStringLiteral(" ,tara=") + sql::number(sums.issued));
+        if (sums.received > 0) {
+            line(QStringLiteral(" ,vlhkost=") + sql::number(sums.moisture / sums.received));
+            line(QStringLiteral(" ,objem_hmot=") + sql::number(sums.volumeWeight / sums.received));
+            line(QStringLiteral(" ,podil_sito=") + sql::number(sums.screenShare / sums.received));
+            line(QStringLiteral(" ,obsah_N=") + sql::number(sums.nitrogen / sums.received));
+        }
+        line(pair.where());
+    }
+
+    void openPair(const Pair &pair, const QString &firstTicketId)
+    {
+        line(QStringLiteral("insert into ") + m_table);
+        line(QStringLiteral("select * from vazlab where id=") + firstTicketId + u';');
+        update();
+        line(QStringLiteral(" set brutto=0, tara=0, netto=0,"));
+        line(QStringLiteral(" \tVLHKOST=0,OBJEM_HMOT=0,PODIL_SITO=0,OBSAH_N=0"));
+        line(pair.where());
+    }
+
+    db::Script finish(const QList<WarehouseName> &names)
+    {
+        update();
+        line(QStringLiteral(" set netto=brutto-tara;"));
+        for (const WarehouseName &name : names) {
+            update();
+            line(QStringLiteral(" set poznamka=") + sql::text(name.name) +
+                 QStringLiteral(" where sklad=") + sql::text(name.code) + u';');
+        }
+        line(QStringLiteral("commit;"));
+        return std::move(m_script);
+    }
+
+private:
+    void update() { line(QStringLiteral("update ") + m_table); }
+    void line(const QString &text) { m_script.addLine(text); }
+
+    QString m_table;
+    db::Script m_script;
+};
+
+} // namespace
+
+QString stockSourceStatement(const StockRequest &request)
+{
+    return QStringLiteral("select * from vazlab\n where datum >=") + sql::date(request.from) +
+           QStringLiteral("\n   and datum <=") + sql::date(request.to) +
+           (request.order == StockOrder::WarehouseCommodity
+                ? QStringLiteral("\n order by sklad,komodita,datbrutto,typdokladu")
+                : QStringLiteral("\n order by komodita,sklad,datbrutto,typdokladu"));
+}
+
+QList<WarehouseName> readWarehouseNames(const QString &path)
+{
+    QStringDecoder cp1250("windows-1250");
+    const QString text = cp1250(vk::readFileBytes(path));
+    QList<WarehouseName> names;
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(u';');
+        names.append({fields.value(0), fields.value(1)});
+    }
+    return names;
+}
+
+db::Script stockScript(const db::ResultSet &source, const QString &stationNo,
+                       const QList<WarehouseName> &names, const std::function<void()> &eachRow)
+{
+    const auto column = [&](const char *name) {
+        const int index = source.columnIndex(QString::fromLatin1(name));
+        if (index < 0)
+            throw vk::Error(QStringLiteral("Ve vážních listech chybí sloupec %1.").arg(QLatin1String(name)));
+        return index;
+    };
+    const int id = column("id"), warehouse = column("SKLAD"), commodity = column("KOMODITA"),
+              type = column("TYPDOKLADU"), netto = column("NETTO"), moisture = column("VLHKOST"),
+              volumeWeight = column("OBJEM_HMOT"), screenShare = column("PODIL_SITO"),
+              nitrogen = column("OBSAH_N");
+    ScriptBuilder script(stationNo);
+    std::optional<Pair> current; // none at first: the empty pair is a pair like any other
+    Sums sums;
+    for (int row = 0; row < source.rowCount(); ++row) {
+        const QString w = source.text(row, warehouse), c = source.text(row, commodity);
+        if (!current || !current->sameAs(w, c)) {
+            if (current)
+                script.closePair(*current, sums);
+            current = Pair{w, c};
+            script.openPair(*current, source.text(row, id));
+            sums = Sums();
+        }
+        const QString kind = source.text(row, type).left(2);
+        const double weight = source.toDouble(row, netto);
+        if (kind == QStringLiteral("01")) {
+            sums.received += weight;
+            sums.moisture += source.toDouble(row, moisture) * weight;
+            sums.volumeWeight += source.toDouble(row, volumeWeight) * weight;
+            sums.screenShare += source.toDouble(row, screenShare) * weight;
+            sums.nitrogen += source.toDouble(row, nitrogen) * weight;
+        } else if (kind == QStringLiteral("04") || kind == QStringLiteral("10") ||
+                   kind == QStringLiteral("11")) {
+            sums.issued += weight;
+        }
+        if (eachRow)
+            eachRow();
+    }
+    if (current)
+        script.closePair(*current, sums);
+    return script.finish(names);
+}
+
+void computeStock(db::Connection &connection, const QString &workingDir, const QString &stationNo,
+                  const StockRequest &request, const std::function<void()> &eachRow)
+{
+    const QString statement = stockSourceStatement(request);
+    vk::writeFileBytes(workingDir + QStringLiteral("/ab.txt"), cp1250::encode(statement));
+    db::Script script;
+    {
+        const db::ResultSet source = connection.query(statement);
+        const QList<WarehouseName> names = readWarehouseNames(workingDir + QStringLiteral("/sklady.txt"));
+        script = stockScript(source, stationNo, names, eachRow);
+    }
+    script.save(workingDir + QStringLiteral("/as.txt"));
+    db::runScript(connection, script);
+}
+
+QString stockPrintStatement(const QString &stationNo, StockOrder order)
+{
+    return QStringLiteral("select * from ") + tickets::workTableName(stationNo) +
+           (order == StockOrder::WarehouseCommodity ? QStringLiteral("\n order by sklad,komodita")
+                                                    : QStringLiteral("\n order by komodita,sklad"));
+}
+
+QString stockTemplate(StockOrder order, bool german)
+{
+    return (order == StockOrder::WarehouseCommodity ? QStringLiteral("skl1") : QStringLiteral("skl2")) +
+           (german ? QStringLiteral("n") : QString());
+}
+
+} // namespace stock
