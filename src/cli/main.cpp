@@ -4,6 +4,8 @@
 #include "app/startup.h"
 #include "app/storedvalues.h"
 #include "db/dberror.h"
+#include "exports/tableexports.h"
+#include "exports/workbook.h"
 #include "maintenance/sequencecheck.h"
 #include "maintenance/updatecheck.h"
 #include "pricing/priceassignment.h"
@@ -12,6 +14,8 @@
 #include "reports/reportfiles.h"
 #include "reports/resultsetrows.h"
 #include "reports/tableprint.h"
+#include "stock/stockcomputation.h"
+#include "tickets/gridcolumns.h"
 #include "tickets/listquery.h"
 #include "weighbridge/importwatch.h"
 #include "weighbridge/ticketimport.h"
@@ -56,6 +60,7 @@ public:
     }
 
     app::Session &session() { return m_session; }
+    const app::AppPaths &paths() const { return m_session.paths(); }
     app::SilentDialogue &dialogue() { return m_dialogue; }
 
     // Connects as the program does at start: the settings file one folder above the working
@@ -173,6 +178,48 @@ int settle(const QStringList &arguments)
     return 0;
 }
 
+// The list's table, type and filter from the options at `i`; false for an option it does not
+// know. The type defaults to every document.
+bool listOption(const QStringList &arguments, int &i, tickets::ListInputs &inputs)
+{
+    static const QStringList types{QStringLiteral("receipts"), QStringLiteral("issues"),
+                                   QStringLiteral("all")};
+    const QString &option = arguments[i];
+    if (option == QStringLiteral("--archive"))
+        inputs.archive = true;
+    else if (option == QStringLiteral("--type") && types.contains(arguments.value(i + 1)))
+        inputs.typeIndex = int(types.indexOf(arguments[++i]));
+    else if (option == QStringLiteral("--filter") && i + 1 < arguments.size())
+        inputs.filterClause = arguments[++i];
+    else
+        return false;
+    return true;
+}
+
+// The value of `--name VALUE` at `i`.
+bool valueOption(const QStringList &arguments, int &i, const char *name, QString &value)
+{
+    if (arguments[i] != QLatin1String(name) || i + 1 >= arguments.size())
+        return false;
+    value = arguments[++i];
+    return true;
+}
+
+void writePdf(const CliSession &cli, const QString &templateName, const db::ResultSet &rows,
+              const QString &pdf, const QString &title)
+{
+    const reports::PreparedReport report = reports::prepareFromFile(
+        reports::templatePath(cli.paths(), templateName), reports::ResultSetRows(rows), {});
+    reports::writePdf(report, pdf, title);
+    out() << "printed " << rows.rowCount() << " rows on " << report.pages.size() << " pages to "
+          << pdf << '\n';
+}
+
+QString workbookExtension(const CliSession &cli)
+{
+    return exports::excelExtension(exports::officeVersions(cli.paths()));
+}
+
 // The settlement table of "Tisk tabulky" as a PDF file: the same query and template, no window.
 int printTable(const QStringList &arguments)
 {
@@ -181,33 +228,75 @@ int printTable(const QStringList &arguments)
     tickets::ListInputs inputs;
     inputs.typeIndex = 2;
     QString pdf;
-    static const QStringList types{QStringLiteral("receipts"), QStringLiteral("issues"),
-                                   QStringLiteral("all")};
-    for (int i = 2; i < arguments.size(); ++i) {
-        const QString &option = arguments[i];
-        if (option == QStringLiteral("--archive"))
-            inputs.archive = true;
-        else if (option == QStringLiteral("--pdf") && i + 1 < arguments.size())
-            pdf = arguments[++i];
-        else if (option == QStringLiteral("--type") && types.contains(arguments.value(i + 1)))
-            inputs.typeIndex = int(types.indexOf(arguments[++i]));
-        else if (option == QStringLiteral("--filter") && i + 1 < arguments.size())
-            inputs.filterClause = arguments[++i];
-        else
+    for (int i = 2; i < arguments.size(); ++i)
+        if (!listOption(arguments, i, inputs) && !valueOption(arguments, i, "--pdf", pdf))
             return usage();
-    }
     if (pdf.isEmpty())
         return usage();
     CliSession cli;
     cli.connectAsProgram();
     const db::ResultSet rows =
         cli.session().connection().query(reports::tablePrintStatement(inputs));
-    const reports::PreparedReport report = reports::prepareFromFile(
-        reports::templatePath(cli.session().paths(), QStringLiteral("tab1")),
-        reports::ResultSetRows(rows), {});
-    reports::writePdf(report, pdf, QStringLiteral("Tisk tabulky"));
-    out() << "printed " << rows.rowCount() << " tickets on " << report.pages.size() << " pages to "
-          << pdf << '\n';
+    writePdf(cli, QStringLiteral("tab1"), rows, pdf, QStringLiteral("Tisk tabulky"));
+    return 0;
+}
+
+// "Stav skladů": the computation, then the print ("Tisk") or the workbook ("Do XLS").
+int stockReport(const QStringList &arguments)
+{
+    stock::StockRequest request;
+    bool german = false;
+    QString from, to, pdf, folder;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QStringLiteral("--german"))
+            german = true;
+        else if (arguments[i] == QStringLiteral("--by") && arguments.value(i + 1) == QStringLiteral("commodity"))
+            request.order = stock::StockOrder::CommodityWarehouse, ++i;
+        else if (!valueOption(arguments, i, "--from", from) && !valueOption(arguments, i, "--to", to) &&
+                 !valueOption(arguments, i, "--pdf", pdf) && !valueOption(arguments, i, "--xlsx", folder))
+            return usage();
+    }
+    request.from = QDate::fromString(from, Qt::ISODate);
+    request.to = QDate::fromString(to, Qt::ISODate);
+    if (!request.from.isValid() || !request.to.isValid() || pdf.isEmpty() == folder.isEmpty())
+        return usage();
+    CliSession cli;
+    cli.connectAsProgram();
+    app::Session &session = cli.session();
+    stock::computeStock(session.connection(), session.paths().workingDir, session.state().stationNo,
+                        request);
+    if (!folder.isEmpty()) {
+        out() << "exported to "
+              << exports::exportStock(session.connection(), session.state().stationNo, folder,
+                                      workbookExtension(cli))
+              << '\n';
+        return 0;
+    }
+    const db::ResultSet rows = session.connection().query(
+        stock::stockPrintStatement(session.state().stationNo, request.order));
+    writePdf(cli, stock::stockTemplate(request.order, german), rows, pdf, QStringLiteral("Stav skladů"));
+    return 0;
+}
+
+// "Export do Excelu" of the list: its statement, the grid's columns as designed.
+int exportList(const QStringList &arguments)
+{
+    if (arguments.value(1) != QStringLiteral("list"))
+        return usage();
+    tickets::ListInputs inputs;
+    inputs.typeIndex = 2;
+    QString folder;
+    for (int i = 2; i < arguments.size(); ++i)
+        if (!listOption(arguments, i, inputs) && !valueOption(arguments, i, "--xlsx", folder))
+            return usage();
+    if (folder.isEmpty())
+        return usage();
+    CliSession cli;
+    cli.connectAsProgram();
+    const db::ResultSet rows = cli.session().connection().query(tickets::listStatement(inputs));
+    out() << "exported " << rows.rowCount() << " tickets to "
+          << exports::exportList(rows, tickets::designColumns(), folder, workbookExtension(cli))
+          << '\n';
     return 0;
 }
 
@@ -249,7 +338,7 @@ int updateCheck(const QStringList &arguments)
 // Printing lays text out with real fonts, which takes the GUI application (without a screen).
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[])
 {
-    if (argc > 1 && qstrcmp(argv[1], "print") == 0) {
+    if (argc > 1 && (qstrcmp(argv[1], "print") == 0 || qstrcmp(argv[1], "stock") == 0)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) { // a service has no session of its own
@@ -293,6 +382,10 @@ int main(int argc, char *argv[])
             return checkSequence(arguments);
         if (command == QStringLiteral("update-check"))
             return updateCheck(arguments);
+        if (command == QStringLiteral("stock"))
+            return stockReport(arguments);
+        if (command == QStringLiteral("export"))
+            return exportList(arguments);
         return usage();
     } catch (const vk::Error &error) {
         err() << error.message() << '\n';

@@ -4,6 +4,7 @@
 #include "app/storedvalues.h"
 #include "deliverydialog.h"
 #include "errorguard.h"
+#include "exportdialog.h"
 #include "filtercommands.h"
 #include "importcommands.h"
 #include "listcommands.h"
@@ -12,6 +13,7 @@
 #include "reportrunner.h"
 #include "searchdialog.h"
 #include "settlementcommands.h"
+#include "stockdialog.h"
 #include "ticketgrid.h"
 
 #include <QButtonGroup>
@@ -135,6 +137,10 @@ void MainWindow::connectActions()
             guarded([this] { m_listCommands->deleteChosenTickets(); }));
     m_filter->connectMenus(m_menus);
     m_maintenance->connectMenus(m_menus);
+    connect(m_menus.stavSkladu, &QAction::triggered, this,
+            guarded([this] { StockDialog::open(m_session, this); }));
+    connect(m_menus.exportDoExcelu, &QAction::triggered, this,
+            guarded([this] { ExportDialog::openForList(m_session, m_grid, this); }));
     connect(m_bottom->tiskTabulky, &QPushButton::clicked, this,
             guarded([this] { printTicketTable(m_session, this); }));
     connect(m_bottom->zapisDodavky, &QPushButton::clicked, this,

@@ -170,7 +170,7 @@ TEST(Cli, printTableWritesTheSettlementTableAsPdf)
     };
     const Outcome printed = print({QStringLiteral("--type"), QStringLiteral("receipts")});
     ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
-    EXPECT_EQ(printed.output, QStringLiteral("printed 3 tickets on 1 pages to %1\n").arg(pdf));
+    EXPECT_EQ(printed.output, QStringLiteral("printed 3 rows on 1 pages to %1\n").arg(pdf));
 
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
