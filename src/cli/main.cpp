@@ -250,10 +250,13 @@ int stockReport(const QStringList &arguments)
     for (int i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QStringLiteral("--german"))
             german = true;
-        else if (arguments[i] == QStringLiteral("--by") && arguments.value(i + 1) == QStringLiteral("commodity"))
+        else if (arguments[i] == QStringLiteral("--by") &&
+                 arguments.value(i + 1) == QStringLiteral("commodity"))
             request.order = stock::StockOrder::CommodityWarehouse, ++i;
-        else if (!valueOption(arguments, i, "--from", from) && !valueOption(arguments, i, "--to", to) &&
-                 !valueOption(arguments, i, "--pdf", pdf) && !valueOption(arguments, i, "--xlsx", folder))
+        else if (!valueOption(arguments, i, "--from", from) &&
+                 !valueOption(arguments, i, "--to", to) &&
+                 !valueOption(arguments, i, "--pdf", pdf) &&
+                 !valueOption(arguments, i, "--xlsx", folder))
             return usage();
     }
     request.from = QDate::fromString(from, Qt::ISODate);
@@ -274,7 +277,8 @@ int stockReport(const QStringList &arguments)
     }
     const db::ResultSet rows = session.connection().query(
         stock::stockPrintStatement(session.state().stationNo, request.order));
-    writePdf(cli, stock::stockTemplate(request.order, german), rows, pdf, QStringLiteral("Stav skladů"));
+    writePdf(cli, stock::stockTemplate(request.order, german), rows, pdf,
+             QStringLiteral("Stav skladů"));
     return 0;
 }
 

@@ -5,7 +5,8 @@
 namespace exports {
 
 ResultSetTable::ResultSetTable(const db::ResultSet &rows, QList<ExportColumn> columns)
-    : m_rows(rows), m_columns(std::move(columns))
+    : m_rows(rows)
+    , m_columns(std::move(columns))
 {
 }
 
@@ -44,8 +45,7 @@ ExportCell ResultSetTable::cell(int row, int column) const
         cell.moment = m_rows.toDateTime(row, c);
         break;
     case db::ColumnKind::Binary:
-    case db::ColumnKind::LargeObject:
-        break;
+    case db::ColumnKind::LargeObject: break;
     default:
         cell.kind = ExportCell::Kind::Text;
         cell.text = m_rows.text(row, c);

@@ -16,7 +16,8 @@ namespace exports {
 
 // The list's columns as the grid shows them: visible ones in display order, with their titles
 // (the column's name where the grid gives none).
-QList<ExportColumn> listColumns(const db::ResultSet &rows, const QList<tickets::GridColumn> &layout);
+QList<ExportColumn> listColumns(const db::ResultSet &rows,
+                                const QList<tickets::GridColumn> &layout);
 
 // "vovuva.<ext>": the ticket list's rows in the list's order, its shown columns.
 QString exportList(const db::ResultSet &rows, const QList<tickets::GridColumn> &layout,

@@ -76,15 +76,15 @@ void writeXlsx(const QString &path, const ExportTable &table)
     lxw_format *dateTimeFormat = workbook_add_format(workbook);
     format_set_num_format(dateTimeFormat, "dd.mm.yyyy hh:mm:ss");
     for (int c = 0; c < table.columnCount(); ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), table.title(c).toUtf8().constData(), nullptr);
+        worksheet_write_string(sheet, 0, lxw_col_t(c), table.title(c).toUtf8().constData(),
+                               nullptr);
     for (int r = 0; r < table.rowCount(); ++r) {
         const lxw_row_t row = lxw_row_t(r + 1);
         for (int c = 0; c < table.columnCount(); ++c) {
             const ExportCell cell = table.cell(r, c);
             const lxw_col_t col = lxw_col_t(c);
             switch (cell.kind) {
-            case ExportCell::Kind::Empty:
-                break;
+            case ExportCell::Kind::Empty: break;
             case ExportCell::Kind::Number:
                 worksheet_write_number(sheet, row, col, cell.number, nullptr);
                 break;
@@ -122,7 +122,8 @@ void writeXmlSpreadsheet(const QString &path, const ExportTable &table)
     xml.writeNamespace(ns, QStringLiteral("ss"));
     xml.writeStartElement(ns, QStringLiteral("Workbook"));
     xml.writeStartElement(ns, QStringLiteral("Styles"));
-    for (const auto &[id, format] : {std::pair{"d", "dd.mm.yyyy"}, std::pair{"dt", "dd.mm.yyyy hh:mm:ss"}}) {
+    for (const auto &[id, format] :
+         {std::pair{"d", "dd.mm.yyyy"}, std::pair{"dt", "dd.mm.yyyy hh:mm:ss"}}) {
         xml.writeStartElement(ns, QStringLiteral("Style"));
         xml.writeAttribute(ns, QStringLiteral("ID"), QLatin1String(id));
         xml.writeEmptyElement(ns, QStringLiteral("NumberFormat"));
@@ -152,14 +153,11 @@ void writeXmlSpreadsheet(const QString &path, const ExportTable &table)
             const ExportCell cell = table.cell(r, c);
             xml.writeStartElement(ns, QStringLiteral("Cell"));
             switch (cell.kind) {
-            case ExportCell::Kind::Empty:
-                break;
+            case ExportCell::Kind::Empty: break;
             case ExportCell::Kind::Number:
                 data("Number", QString::number(cell.number, 'g', 15));
                 break;
-            case ExportCell::Kind::Text:
-                data("String", cell.text);
-                break;
+            case ExportCell::Kind::Text: data("String", cell.text); break;
             case ExportCell::Kind::Date:
             case ExportCell::Kind::DateTime:
                 xml.writeAttribute(ns, QStringLiteral("StyleID"),

@@ -54,7 +54,8 @@ struct Sums {
 
 class ScriptBuilder {
 public:
-    ScriptBuilder(const QString &stationNo) : m_table(tickets::workTableName(stationNo))
+    ScriptBuilder(const QString &stationNo)
+        : m_table(tickets::workTableName(stationNo))
     {
         m_script.addLine(QStringLiteral("BEGIN;"));
         const QStringList create = tickets::workTableStatements(stationNo);
@@ -142,7 +143,8 @@ db::Script stockScript(const db::ResultSet &source, const QString &stationNo,
     const auto column = [&](const char *name) {
         const int index = source.columnIndex(QString::fromLatin1(name));
         if (index < 0)
-            throw vk::Error(QStringLiteral("Ve vážních listech chybí sloupec %1.").arg(QLatin1String(name)));
+            throw vk::Error(
+                QStringLiteral("Ve vážních listech chybí sloupec %1.").arg(QLatin1String(name)));
         return index;
     };
     const int id = column("id"), warehouse = column("SKLAD"), commodity = column("KOMODITA"),
@@ -189,7 +191,8 @@ void computeStock(db::Connection &connection, const QString &workingDir, const Q
     db::Script script;
     {
         const db::ResultSet source = connection.query(statement);
-        const QList<WarehouseName> names = readWarehouseNames(workingDir + QStringLiteral("/sklady.txt"));
+        const QList<WarehouseName> names =
+            readWarehouseNames(workingDir + QStringLiteral("/sklady.txt"));
         script = stockScript(source, stationNo, names, eachRow);
     }
     script.save(workingDir + QStringLiteral("/as.txt"));
@@ -205,7 +208,8 @@ QString stockPrintStatement(const QString &stationNo, StockOrder order)
 
 QString stockTemplate(StockOrder order, bool german)
 {
-    return (order == StockOrder::WarehouseCommodity ? QStringLiteral("skl1") : QStringLiteral("skl2")) +
+    return (order == StockOrder::WarehouseCommodity ? QStringLiteral("skl1")
+                                                    : QStringLiteral("skl2")) +
            (german ? QStringLiteral("n") : QString());
 }
 

@@ -29,9 +29,16 @@ const QString FolderKey = QStringLiteral("Label1_Caption");
 
 } // namespace
 
-ExportDialog::ExportDialog(app::Session &session, Mode mode, const TicketGrid *grid, QWidget *parent)
-    : QDialog(parent), m_session(session), m_mode(mode), m_grid(grid), m_drives(new QComboBox),
-      m_folders(new QFileSystemModel(this)), m_tree(new QTreeView), m_folderLabel(new QLabel)
+ExportDialog::ExportDialog(app::Session &session, Mode mode, const TicketGrid *grid,
+                           QWidget *parent)
+    : QDialog(parent)
+    , m_session(session)
+    , m_mode(mode)
+    , m_grid(grid)
+    , m_drives(new QComboBox)
+    , m_folders(new QFileSystemModel(this))
+    , m_tree(new QTreeView)
+    , m_folderLabel(new QLabel)
 {
     setObjectName(QStringLiteral("TFdoXLS"));
     setWindowTitle(QStringLiteral("Export do VOVUVA.XLS"));
@@ -55,7 +62,8 @@ ExportDialog::ExportDialog(app::Session &session, Mode mode, const TicketGrid *g
     layout->addWidget(m_folderLabel, 2, 0, 1, 2);
     layout->addWidget(ok, 3, 0);
     layout->addWidget(back, 3, 1);
-    connect(m_drives, &QComboBox::textActivated, this, [this](const QString &root) { showDrive(root); });
+    connect(m_drives, &QComboBox::textActivated, this,
+            [this](const QString &root) { showDrive(root); });
     connect(m_tree, &QTreeView::clicked, this,
             [this](const QModelIndex &index) { setFolder(m_folders->filePath(index)); });
     connect(ok, &QPushButton::clicked, this, guarded([this] { exportNow(); }));

@@ -3,8 +3,8 @@
 #include "app/inifile.h"
 #include "app/regionalformat.h"
 #include "app/session.h"
-#include "db/error.h"
 #include "busywindow.h"
+#include "db/error.h"
 #include "errorguard.h"
 #include "exportdialog.h"
 #include "reportrunner.h"
@@ -20,9 +20,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QUrl>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -53,10 +53,13 @@ QDateEdit *dateEdit(const char *name)
 } // namespace
 
 StockDialog::StockDialog(app::Session &session, QWidget *parent)
-    : QDialog(parent), m_session(session), m_from(dateEdit("DateEdit1")), m_to(dateEdit("DateEdit2")),
-      m_byWarehouse(new QRadioButton(QStringLiteral("Sklad, komodita"))),
-      m_byCommodity(new QRadioButton(QStringLiteral("Komodita, sklad"))),
-      m_german(new QCheckBox(QStringLiteral("německy")))
+    : QDialog(parent)
+    , m_session(session)
+    , m_from(dateEdit("DateEdit1"))
+    , m_to(dateEdit("DateEdit2"))
+    , m_byWarehouse(new QRadioButton(QStringLiteral("Sklad, komodita")))
+    , m_byCommodity(new QRadioButton(QStringLiteral("Komodita, sklad")))
+    , m_german(new QCheckBox(QStringLiteral("německy")))
 {
     setObjectName(QStringLiteral("TFsklady"));
     setWindowTitle(QStringLiteral("Stav skladů"));
@@ -79,9 +82,10 @@ StockDialog::StockDialog(app::Session &session, QWidget *parent)
     } buttons[] = {
         {"Tisk", [this] { print(); }},
         {"Do XLS", [this] { exportToExcel(); }},
-        {"Sklady", [this] {
-             QDesktopServices::openUrl(QUrl::fromLocalFile(
-                 m_session.paths().inWorkingDir(QStringLiteral("sklady.txt"))));
+        {"Sklady",
+         [this] {
+             QDesktopServices::openUrl(
+                 QUrl::fromLocalFile(m_session.paths().inWorkingDir(QStringLiteral("sklady.txt"))));
          }},
         {"Zpět", [this] { reject(); }},
     };
@@ -156,8 +160,9 @@ void StockDialog::compute()
 void StockDialog::print()
 {
     compute();
-    const stock::StockOrder order = m_byCommodity->isChecked() ? stock::StockOrder::CommodityWarehouse
-                                                               : stock::StockOrder::WarehouseCommodity;
+    const stock::StockOrder order = m_byCommodity->isChecked()
+                                        ? stock::StockOrder::CommodityWarehouse
+                                        : stock::StockOrder::WarehouseCommodity;
     const db::ResultSet rows = m_session.connection().query(
         stock::stockPrintStatement(m_session.state().stationNo, order));
     runReport(m_session, stock::stockTemplate(order, m_german->isChecked()),

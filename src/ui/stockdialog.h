@@ -27,7 +27,7 @@ public:
     QRadioButton *byCommodity() const { return m_byCommodity; }
     QCheckBox *german() const { return m_german; }
 
-    void print();        // "Tisk"
+    void print();         // "Tisk"
     void exportToExcel(); // "Do XLS"
 
 private:

@@ -28,11 +28,13 @@ protected:
                 double moisture = 0, const char *remark = "", int hour = 8)
     {
         database.connection().exec(
-            QStringLiteral("insert into vazlab (DATUM, DATBRUTTO, SKLAD, KOMODITA, TYPDOKLADU, NETTO, "
-                           "VLHKOST, OBJEM_HMOT, PODIL_SITO, OBSAH_N, POZNAMKA) values ('2026-08-01', "
-                           "'2026-08-01 %1:00:00', '%2', '%3', '%4', %5, %6, 70, 80, 2, '%7')")
+            QStringLiteral(
+                "insert into vazlab (DATUM, DATBRUTTO, SKLAD, KOMODITA, TYPDOKLADU, NETTO, "
+                "VLHKOST, OBJEM_HMOT, PODIL_SITO, OBSAH_N, POZNAMKA) values ('2026-08-01', "
+                "'2026-08-01 %1:00:00', '%2', '%3', '%4', %5, %6, 70, 80, 2, '%7')")
                 .arg(hour)
-                .arg(QString::fromUtf8(warehouse), QString::fromUtf8(commodity), QString::fromUtf8(type))
+                .arg(QString::fromUtf8(warehouse), QString::fromUtf8(commodity),
+                     QString::fromUtf8(type))
                 .arg(netto)
                 .arg(moisture)
                 .arg(QString::fromUtf8(remark)));
@@ -98,7 +100,8 @@ TEST_F(StockTest, oneReceiptWritesItsPairAsTheScriptSays)
     const qsizetype at = lines.indexOf(pair.first());
     ASSERT_GE(at, 0);
     EXPECT_EQ(lines.mid(at, pair.size()), pair);
-    EXPECT_TRUE(lines.contains(QStringLiteral("ALTER TABLE tmp00vala ADD INDEX `SKLNOME` (`SKLAD`, `NOMENKLA`);")));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("ALTER TABLE tmp00vala ADD INDEX `SKLNOME` (`SKLAD`, `NOMENKLA`);")));
     EXPECT_EQ(rows(), QStringList{"01|PS|10000.00|0.00|10000.00|14.50|01|Sklad U Nováka"});
 }
 
@@ -132,7 +135,6 @@ TEST_F(StockTest, pairsSumTheirReceiptsAndIssues)
     sorted.sort();
     byCommodity.sort();
     EXPECT_EQ(byCommodity, sorted); // the same pairs
-
 }
 
 TEST_F(StockTest, warehouseNamesComeFromTheFileAndAMissingFileStopsBeforeTheScript)
@@ -147,5 +149,6 @@ TEST_F(StockTest, warehouseNamesComeFromTheFileAndAMissingFileStopsBeforeTheScri
     EXPECT_THROW(compute(), vk::Error);
     EXPECT_FALSE(QFile::exists(working.filePath(QStringLiteral("as.txt"))));
     EXPECT_EQ(rows().size(), 1); // the table as it was
-    EXPECT_EQ(stock::stockTemplate(stock::StockOrder::CommodityWarehouse, true), QStringLiteral("skl2n"));
+    EXPECT_EQ(stock::stockTemplate(stock::StockOrder::CommodityWarehouse, true),
+              QStringLiteral("skl2n"));
 }

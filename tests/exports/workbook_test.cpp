@@ -1,0 +1,83 @@
+#include "exports/tableexports.h"
+#include "exports/workbook.h"
+#include "stock/stockcomputation.h"
+#include "support/testdatabase.h"
+#include "support/workbookreader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+TEST(Workbook, extensionFollowsTheNewestOfficeFound)
+{
+    const struct {
+        QStringList versions;
+        const char *extension;
+    } cases[] = {
+        {{"11.0", "16.0"}, "xlsx"}, {{"11.0"}, "xls"}, {{"10.0"}, "xls"},
+        {{"12.0"}, "xlsx"},         {{}, ""},          {{"9.0"}, ""},
+        {{"16.0", "11.0"}, "xlsx"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(exports::excelExtension(c.versions), QLatin1String(c.extension))
+            << c.versions.join(u',').toStdString();
+    EXPECT_EQ(exports::workbookPath(QStringLiteral("/data"), QStringLiteral("vovuva"), {}),
+              QStringLiteral("/data/vovuva."));
+    EXPECT_EQ(exports::workbookPath(QStringLiteral("/"), QStringLiteral("vovuvas"),
+                                    QStringLiteral("xls")),
+              QStringLiteral("/vovuvas.xls"));
+}
+
+TEST(Workbook, stockRowsInBothFormats)
+{
+    TestDatabase database;
+    QTemporaryDir working;
+    QFile names(working.filePath(QStringLiteral("sklady.txt")));
+    ASSERT_TRUE(names.open(QIODevice::WriteOnly));
+    names.close();
+    const stock::StockRequest august{QDate(2026, 8, 1), QDate(2026, 8, 31)};
+    stock::computeStock(database.connection(), working.path(), QStringLiteral("00"), august);
+
+    // no tickets: the title row only
+    const QString empty = exports::exportStock(database.connection(), QStringLiteral("00"),
+                                               working.path(), QStringLiteral("xlsx"));
+    const QStringList titleOnly = workbookRows(empty);
+    ASSERT_EQ(titleOnly.size(), 1);
+    EXPECT_TRUE(titleOnly[0].startsWith(QStringLiteral("str:id|str:CISLODOKLA|str:DATUM|")));
+
+    database.connection().exec(QStringLiteral(
+        "insert into vazlab (CISLODOKLA, DATUM, SKLAD, KOMODITA, TYPDOKLADU, NETTO, NAZEVOSIVA) "
+        "values "
+        "(815, '2026-08-03', '01', 'PS', '01 Příjem', 12500.5, 'Pšenice & <žito>')"));
+    stock::computeStock(database.connection(), working.path(), QStringLiteral("00"), august);
+    const QStringList rows = workbookRows(exports::exportStock(
+        database.connection(), QStringLiteral("00"), working.path(), QStringLiteral("xlsx")));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(
+        rows[1].contains(QStringLiteral("|int:815|datetime:2026-08-03 00:00:00|str:01 Příjem|")))
+        << rows[1].toStdString();
+    EXPECT_TRUE(rows[1].contains(QStringLiteral("float:12500.5"))) << rows[1].toStdString();
+
+    // the Excel 2003 form: the same cells as XML Spreadsheet
+    const QString xls = exports::exportStock(database.connection(), QStringLiteral("00"),
+                                             working.path(), QStringLiteral("xls"));
+    EXPECT_TRUE(xls.endsWith(QStringLiteral("/vovuvas.xls")));
+    QFile file(xls);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QStringList cells;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Data")
+            continue;
+        QString type;
+        for (const QXmlStreamAttribute &attribute : xml.attributes())
+            if (attribute.name() == u"Type")
+                type = attribute.value().toString();
+        cells << type + u':' + xml.readElementText();
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(cells.contains(QStringLiteral("Number:815")));
+    EXPECT_TRUE(cells.contains(QStringLiteral("DateTime:2026-08-03T00:00:00.000")));
+    EXPECT_TRUE(cells.contains(QStringLiteral("String:Pšenice & <žito>")));
+}
