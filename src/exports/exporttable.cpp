@@ -4,6 +4,26 @@
 
 namespace exports {
 
+namespace {
+
+int digits(QByteArrayView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count && i < text.size(); ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+// "yyyy-mm-dd[ hh:nn:ss]" as the server sends it, read without a time zone in between.
+void readMoment(QByteArrayView text, ExportCell &cell)
+{
+    cell.date = QDate(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    if (text.size() >= 19)
+        cell.time = QTime(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+}
+
+} // namespace
+
 ResultSetTable::ResultSetTable(const db::ResultSet &rows, QList<ExportColumn> columns)
     : m_rows(rows)
     , m_columns(std::move(columns))
@@ -38,11 +58,11 @@ ExportCell ResultSetTable::cell(int row, int column) const
         break;
     case db::ColumnKind::Date:
         cell.kind = ExportCell::Kind::Date;
-        cell.moment = QDateTime(m_rows.toDate(row, c), QTime(0, 0));
+        readMoment(m_rows.bytes(row, c), cell);
         break;
     case db::ColumnKind::DateTime:
         cell.kind = ExportCell::Kind::DateTime;
-        cell.moment = m_rows.toDateTime(row, c);
+        readMoment(m_rows.bytes(row, c), cell);
         break;
     case db::ColumnKind::Binary:
     case db::ColumnKind::LargeObject: break;
@@ -52,7 +72,7 @@ ExportCell ResultSetTable::cell(int row, int column) const
         break;
     }
     if ((cell.kind == ExportCell::Kind::Date || cell.kind == ExportCell::Kind::DateTime) &&
-        !cell.moment.isValid())
+        !cell.date.isValid())
         cell.kind = ExportCell::Kind::Empty; // a zero date the server keeps
     return cell;
 }

@@ -15,7 +15,8 @@ struct ExportCell {
     Kind kind = Kind::Empty;
     double number = 0;
     QString text;
-    QDateTime moment;
+    QDate date; // dates and date-times, kept apart from any time zone
+    QTime time;
 };
 
 // What a workbook receives: titled columns and rows of typed cells.

@@ -55,10 +55,10 @@ namespace {
     throw vk::Error::fileUnwritable(path, reason);
 }
 
-lxw_datetime excelMoment(const QDateTime &moment)
+lxw_datetime excelMoment(const ExportCell &cell)
 {
-    const QDate d = moment.date();
-    const QTime t = moment.time();
+    const QDate d = cell.date;
+    const QTime t = cell.time.isValid() ? cell.time : QTime(0, 0);
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
 }
 
@@ -93,7 +93,7 @@ void writeXlsx(const QString &path, const ExportTable &table)
                 break;
             case ExportCell::Kind::Date:
             case ExportCell::Kind::DateTime: {
-                lxw_datetime moment = excelMoment(cell.moment);
+                lxw_datetime moment = excelMoment(cell);
                 worksheet_write_datetime(sheet, row, col, &moment,
                                          cell.kind == ExportCell::Kind::Date ? dateFormat
                                                                              : dateTimeFormat);
@@ -163,7 +163,9 @@ void writeXmlSpreadsheet(const QString &path, const ExportTable &table)
                 xml.writeAttribute(ns, QStringLiteral("StyleID"),
                                    cell.kind == ExportCell::Kind::Date ? QStringLiteral("d")
                                                                        : QStringLiteral("dt"));
-                data("DateTime", cell.moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+                data("DateTime", cell.date.toString(Qt::ISODate) + u'T' +
+                                     (cell.time.isValid() ? cell.time : QTime(0, 0))
+                                         .toString(QStringLiteral("HH:mm:ss.zzz")));
                 break;
             }
             xml.writeEndElement();
