@@ -64,6 +64,9 @@ ExportDialog::ExportDialog(app::Session &session, Mode mode, const TicketGrid *g
     layout->addWidget(back, 3, 1);
     connect(m_drives, &QComboBox::textActivated, this,
             [this](const QString &root) { showDrive(root); });
+    // folders load in the background: the chosen one comes into view once its parents are there
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this,
+            [this] { m_tree->scrollTo(m_tree->currentIndex()); });
     connect(m_tree, &QTreeView::clicked, this,
             [this](const QModelIndex &index) { setFolder(m_folders->filePath(index)); });
     connect(ok, &QPushButton::clicked, this, guarded([this] { exportNow(); }));
