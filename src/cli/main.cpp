@@ -220,18 +220,26 @@ QString workbookExtension(const CliSession &cli)
     return exports::excelExtension(exports::officeVersions(cli.paths()));
 }
 
+// "COMMAND SUBJECT [list options] --OUTPUT VALUE": the list's inputs and the output's value;
+// false when the arguments do not read so.
+bool listCommand(const QStringList &arguments, const char *subject, const char *output,
+                 tickets::ListInputs &inputs, QString &value)
+{
+    if (arguments.value(1) != QLatin1String(subject))
+        return false;
+    inputs.typeIndex = 2;
+    for (int i = 2; i < arguments.size(); ++i)
+        if (!listOption(arguments, i, inputs) && !valueOption(arguments, i, output, value))
+            return false;
+    return !value.isEmpty();
+}
+
 // The settlement table of "Tisk tabulky" as a PDF file: the same query and template, no window.
 int printTable(const QStringList &arguments)
 {
-    if (arguments.value(1) != QStringLiteral("table"))
-        return usage();
     tickets::ListInputs inputs;
-    inputs.typeIndex = 2;
     QString pdf;
-    for (int i = 2; i < arguments.size(); ++i)
-        if (!listOption(arguments, i, inputs) && !valueOption(arguments, i, "--pdf", pdf))
-            return usage();
-    if (pdf.isEmpty())
+    if (!listCommand(arguments, "table", "--pdf", inputs, pdf))
         return usage();
     CliSession cli;
     cli.connectAsProgram();
@@ -285,15 +293,9 @@ int stockReport(const QStringList &arguments)
 // "Export do Excelu" of the list: its statement, the grid's columns as designed.
 int exportList(const QStringList &arguments)
 {
-    if (arguments.value(1) != QStringLiteral("list"))
-        return usage();
     tickets::ListInputs inputs;
-    inputs.typeIndex = 2;
     QString folder;
-    for (int i = 2; i < arguments.size(); ++i)
-        if (!listOption(arguments, i, inputs) && !valueOption(arguments, i, "--xlsx", folder))
-            return usage();
-    if (folder.isEmpty())
+    if (!listCommand(arguments, "list", "--xlsx", inputs, folder))
         return usage();
     CliSession cli;
     cli.connectAsProgram();
