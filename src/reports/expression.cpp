@@ -215,7 +215,10 @@ private:
         if (isSymbol("<")) { // <ds."COL"> or <Variable>
             advance();
             NodePtr reference = nameReference();
-            expect(">");
+            if (isSymbol(">=")) // "<Line>=1": the bracket closes, "=" compares
+                m_token.text = QStringLiteral("=");
+            else
+                expect(">");
             return reference;
         }
         if (m_token.kind == Token::Kind::Number) {

@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "app/storedvalues.h"
+#include "cmrdialog.h"
 #include "deliverydialog.h"
 #include "errorguard.h"
 #include "exportdialog.h"
@@ -74,6 +75,7 @@ MainWindow::MainWindow(app::AppPaths paths, QStringList arguments, QWidget *pare
     m_listCommands = new ListCommands(m_session, m_grid, m_listCaption, this);
     m_filter = new FilterCommands(m_session, m_grid, this);
     m_maintenance = new MaintenanceCommands(m_session, this);
+    m_cmr = new CmrDialog(m_session, this);
     m_imports = new ImportCommands(m_session, this);
     m_settlement = new SettlementCommands(m_session, m_bottom, m_menus, this);
     connectActions();
@@ -137,6 +139,7 @@ void MainWindow::connectActions()
             guarded([this] { m_listCommands->deleteChosenTickets(); }));
     m_filter->connectMenus(m_menus);
     m_maintenance->connectMenus(m_menus);
+    connect(m_menus.tiskCmr, &QAction::triggered, this, guarded([this] { m_cmr->prepareAndOpen(); }));
     connect(m_menus.stavSkladu, &QAction::triggered, this,
             guarded([this] { StockDialog::open(m_session, this); }));
     connect(m_menus.exportDoExcelu, &QAction::triggered, this,

@@ -17,6 +17,7 @@ namespace ui {
 
 class FilterCommands;
 class MaintenanceCommands;
+class CmrDialog;
 class ImportCommands;
 class ListCommands;
 class SettlementCommands;
@@ -42,6 +43,7 @@ public:
     const MainMenus &menus() const { return m_menus; }
     BottomPanel *bottomPanel() const { return m_bottom; }
     TicketGrid *grid() const { return m_grid; }
+    CmrDialog *cmrDialog() const { return m_cmr; }
     ImportCommands &imports() { return *m_imports; }
     QLabel *listCaption() const { return m_listCaption; }
     QLabel *statusLine() const { return m_statusLine; }
@@ -83,6 +85,7 @@ private:
     ListCommands *m_listCommands = nullptr;
     FilterCommands *m_filter = nullptr;
     MaintenanceCommands *m_maintenance = nullptr;
+    CmrDialog *m_cmr = nullptr;
     ImportCommands *m_imports = nullptr;
     SettlementCommands *m_settlement = nullptr;
     QTimer m_resizeSettle;

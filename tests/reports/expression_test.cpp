@@ -60,6 +60,7 @@ TEST(Expression, valuesOfTheReportLanguage)
         {"FormatFloat('#,##0.00', 1234.5)", QStringLiteral("1\u00a0234,50")},
         {"Copy(UpperCase('zlato'), 2, 3)", QStringLiteral("LAT")},
         {"<Page#> + 1", 4.0},
+        {"IIF(<Page#>=3, 'třetí', 'jiná')", QStringLiteral("třetí")}, // ">=" closes and compares
     };
     for (const auto &c : cases)
         EXPECT_EQ(evaluate(c.text), c.expected) << c.text;

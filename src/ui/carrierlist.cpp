@@ -1,0 +1,126 @@
+#include "carrierlist.h"
+
+#include "db/connection.h"
+
+namespace ui {
+
+CarrierList::CarrierList(db::Connection &connection, QObject *parent)
+    : QAbstractTableModel(parent), m_connection(connection),
+      m_editor(connection, QStringLiteral("vazlabdopravce"))
+{
+}
+
+QString CarrierList::columnName(int column)
+{
+    return QStringLiteral("DOPRA%1").arg(column + 1);
+}
+
+void CarrierList::reload()
+{
+    beginResetModel();
+    if (m_editor.isEditing())
+        m_editor.cancel();
+    m_editingRow = -1;
+    m_rows = m_connection.query(QStringLiteral("select * from vazlabdopravce order by dopra1"));
+    endResetModel();
+    Q_EMIT editingChanged(false);
+}
+
+void CarrierList::startInsert()
+{
+    if (isEditing())
+        return;
+    m_editor.insert(m_rows);
+    beginInsertRows({}, m_rows.rowCount(), m_rows.rowCount());
+    m_editingRow = m_rows.rowCount();
+    endInsertRows();
+    Q_EMIT editingChanged(true);
+}
+
+void CarrierList::startEdit(int row)
+{
+    if (isEditing() || row < 0 || row >= m_rows.rowCount())
+        return;
+    m_editor.edit(m_rows, row);
+    m_editingRow = row;
+    Q_EMIT editingChanged(true);
+}
+
+void CarrierList::post()
+{
+    if (!isEditing())
+        return;
+    m_editor.post(); // a refused row stays in editing with its values
+    reload();
+}
+
+void CarrierList::cancel()
+{
+    if (isEditing())
+        reload();
+}
+
+void CarrierList::deleteRow(int row)
+{
+    if (isEditing() || row < 0 || row >= m_rows.rowCount())
+        return;
+    m_editor.deleteRow(m_rows, row);
+    reload();
+}
+
+QStringList CarrierList::carrier(int row) const
+{
+    QStringList lines;
+    for (int column = 0; column < 4; ++column)
+        lines << (row >= 0 && row < rowCount() ? data(index(row, column), Qt::DisplayRole).toString()
+                                               : QString());
+    return lines;
+}
+
+int CarrierList::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_rows.rowCount() + (m_editor.state() == db::TableEditor::State::Inserting ? 1 : 0);
+}
+
+int CarrierList::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 4;
+}
+
+QVariant CarrierList::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    if (index.row() == m_editingRow)
+        return m_editor.value(columnName(index.column()));
+    const int column = m_rows.columnIndex(columnName(index.column()));
+    return column < 0 ? QVariant() : QVariant(m_rows.text(index.row(), column));
+}
+
+bool CarrierList::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || index.row() != m_editingRow)
+        return false;
+    m_editor.setValue(columnName(index.column()), value.toString().left(50));
+    Q_EMIT dataChanged(index, index);
+    return true;
+}
+
+QVariant CarrierList::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return columnName(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags CarrierList::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.row() == m_editingRow)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+} // namespace ui
