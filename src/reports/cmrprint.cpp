@@ -37,7 +37,8 @@ QString cmrCopyStatement(const QString &columns, const QString &table, qint64 id
 void prepareCmr(db::Connection &connection, const QString &dumpPath, const QString &table,
                 qint64 id)
 {
-    const QString columns = cmrColumnList(connection.query(QStringLiteral("SHOW FIELDS FROM vazlab")));
+    const QString columns =
+        cmrColumnList(connection.query(QStringLiteral("SHOW FIELDS FROM vazlab")));
     connection.exec(QStringLiteral("TRUNCATE vazlabcmr"));
     const QString copy = cmrCopyStatement(columns, table, id);
     vk::writeFileBytes(dumpPath, cp1250::encode(copy));

@@ -5,8 +5,9 @@
 namespace ui {
 
 CarrierList::CarrierList(db::Connection &connection, QObject *parent)
-    : QAbstractTableModel(parent), m_connection(connection),
-      m_editor(connection, QStringLiteral("vazlabdopravce"))
+    : QAbstractTableModel(parent)
+    , m_connection(connection)
+    , m_editor(connection, QStringLiteral("vazlabdopravce"))
 {
 }
 
@@ -72,8 +73,9 @@ QStringList CarrierList::carrier(int row) const
 {
     QStringList lines;
     for (int column = 0; column < 4; ++column)
-        lines << (row >= 0 && row < rowCount() ? data(index(row, column), Qt::DisplayRole).toString()
-                                               : QString());
+        lines << (row >= 0 && row < rowCount()
+                      ? data(index(row, column), Qt::DisplayRole).toString()
+                      : QString());
     return lines;
 }
 

@@ -34,8 +34,10 @@ QString editKey(int index)
 } // namespace
 
 CmrDialog::CmrDialog(app::Session &session, QWidget *parent)
-    : QDialog(parent), m_session(session), m_grid(new QTableView),
-      m_carriers(new CarrierList(session.connection(), this))
+    : QDialog(parent)
+    , m_session(session)
+    , m_grid(new QTableView)
+    , m_carriers(new CarrierList(session.connection(), this))
 {
     setObjectName(QStringLiteral("TFcmr"));
     setWindowTitle(QStringLiteral("Tisk CMR"));
@@ -65,13 +67,15 @@ CmrDialog::CmrDialog(app::Session &session, QWidget *parent)
         const char *hint;
         std::function<void()> action;
     } buttons[] = {
-        {"+", "Vložit záznam", [this] {
+        {"+", "Vložit záznam",
+         [this] {
              m_carriers->startInsert();
              m_grid->setCurrentIndex(m_carriers->index(m_carriers->editingRow(), 0));
          }},
         {"-", "Smazat záznam", [this] { deleteCarrier(); }},
         {"▲", "Upravit záznam", [this] { m_carriers->startEdit(m_grid->currentIndex().row()); }},
-        {"✓", "Uložit změny", [this] {
+        {"✓", "Uložit změny",
+         [this] {
              m_grid->setCurrentIndex(m_grid->currentIndex()); // ends the cell editor
              m_grid->clearFocus();
              m_carriers->post();
@@ -127,14 +131,17 @@ void CmrDialog::prepareAndOpen()
     if (!id)
         throw vk::Error(QStringLiteral("V seznamu není žádný vážní list, CMR nelze připravit."));
     reports::prepareCmr(m_session.connection(),
-                        m_session.paths().inWorkingDir(QStringLiteral("a.txt")), listing.table(), *id);
+                        m_session.paths().inWorkingDir(QStringLiteral("a.txt")), listing.table(),
+                        *id);
     if (parentWidget()) { // centred on the main window, but whole on the screen
         QRect placed = rect();
         placed.moveCenter(parentWidget()->geometry().center());
         if (const QScreen *shown = parentWidget()->screen()) {
             const QRect room = shown->availableGeometry();
-            placed.moveLeft(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - placed.width())));
-            placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - placed.height())));
+            placed.moveLeft(std::clamp(placed.left(), room.left(),
+                                       std::max(room.left(), room.right() - placed.width())));
+            placed.moveTop(std::clamp(placed.top(), room.top(),
+                                      std::max(room.top(), room.bottom() - placed.height())));
         }
         move(placed.topLeft());
     }
@@ -200,7 +207,8 @@ void CmrDialog::print(bool declaration)
     values.place = m_edits[4]->text();
     values.carrier = m_carriers->carrier(m_grid->currentIndex().row());
     m_session.connection().exec(reports::cmrUpdateStatement(values));
-    const db::ResultSet rows = m_session.connection().query(reports::cmrPrintStatement(declaration));
+    const db::ResultSet rows =
+        m_session.connection().query(reports::cmrPrintStatement(declaration));
     runReport(m_session, declaration ? QStringLiteral("prohla") : QStringLiteral("cmr"),
               reports::ResultSetRows(rows), this);
 }

@@ -139,7 +139,8 @@ void MainWindow::connectActions()
             guarded([this] { m_listCommands->deleteChosenTickets(); }));
     m_filter->connectMenus(m_menus);
     m_maintenance->connectMenus(m_menus);
-    connect(m_menus.tiskCmr, &QAction::triggered, this, guarded([this] { m_cmr->prepareAndOpen(); }));
+    connect(m_menus.tiskCmr, &QAction::triggered, this,
+            guarded([this] { m_cmr->prepareAndOpen(); }));
     connect(m_menus.stavSkladu, &QAction::triggered, this,
             guarded([this] { StockDialog::open(m_session, this); }));
     connect(m_menus.exportDoExcelu, &QAction::triggered, this,

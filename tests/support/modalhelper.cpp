@@ -7,11 +7,17 @@
 
 void whenModalOpens(std::function<void(QWidget *)> handler)
 {
+    whenModalMatchingOpens([](QWidget *) { return true; }, std::move(handler));
+}
+
+void whenModalMatchingOpens(std::function<bool(QWidget *)> matches,
+                            std::function<void(QWidget *)> handler)
+{
     auto *timer = new QTimer;
     auto shared = std::make_shared<std::function<void(QWidget *)>>(std::move(handler));
-    QObject::connect(timer, &QTimer::timeout, [timer, shared] {
+    QObject::connect(timer, &QTimer::timeout, [timer, shared, matches] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
+        if (!modal || !matches(modal))
             return;
         timer->stop();
         timer->deleteLater();
