@@ -90,11 +90,37 @@ void Connection::setAutoCommit(bool on)
         fail();
 }
 
-void Connection::open()
+namespace {
+
+struct Address {
+    QString host;
+    unsigned int port;
+};
+
+// "host" or "host1,host2:port,…": the servers to try in turn (the nodes of a cluster); a host
+// without a port takes the settings' port.
+QList<Address> addressesOf(const ConnectionSettings &settings)
 {
-    if (isOpen())
-        return;
-    close(); // a connection the server dropped
+    QList<Address> addresses;
+    for (const QString &entry : settings.host.split(u',', Qt::SkipEmptyParts)) {
+        const QString trimmed = entry.trimmed();
+        bool ok = false;
+        const unsigned int port = trimmed.section(u':', 1).toUInt(&ok);
+        if (trimmed.count(u':') == 1 && ok)
+            addresses.append({trimmed.section(u':', 0, 0), port});
+        else
+            addresses.append({trimmed, settings.port});
+    }
+    if (addresses.isEmpty())
+        addresses.append({settings.host, settings.port});
+    return addresses;
+}
+
+} // namespace
+
+std::unique_ptr<st_mysql, Connection::Closer> Connection::connectTo(const QString &host,
+                                                                   unsigned int port) const
+{
     std::unique_ptr<st_mysql, Closer> handle(mysql_init(nullptr));
     if (!handle)
         throw vk::Error(QStringLiteral("Out of memory"));
@@ -112,18 +138,38 @@ void Connection::open()
         mysql_options(handle.get(), MYSQL_OPT_PROTOCOL, &tcp);
     }
 
-    const QByteArray host = cp1250::encode(m_settings.host);
+    const QByteArray hostName = cp1250::encode(host);
     const QByteArray user = cp1250::encode(m_settings.user);
     const QByteArray password = cp1250::encode(m_settings.password);
     const QByteArray database = cp1250::encode(m_settings.database);
     const QByteArray socket = m_settings.socket.toLocal8Bit();
-    if (!mysql_real_connect(handle.get(), host.constData(), user.constData(), password.constData(),
-                            database.constData(), m_settings.port,
+    if (!mysql_real_connect(handle.get(), hostName.constData(), user.constData(),
+                            password.constData(), database.constData(), port,
                             socket.isEmpty() ? nullptr : socket.constData(),
                             CLIENT_MULTI_STATEMENTS)) {
         throw DbError(
             mysql_errno(handle.get()),
             cp1250::decode(mysql_error(handle.get()), qstrlen(mysql_error(handle.get()))));
+    }
+    return handle;
+}
+
+void Connection::open()
+{
+    if (isOpen())
+        return;
+    close(); // a connection the server dropped
+    const QList<Address> addresses =
+        m_settings.socket.isEmpty() ? addressesOf(m_settings)
+                                    : QList<Address>{{m_settings.host, m_settings.port}};
+    std::unique_ptr<st_mysql, Closer> handle;
+    for (qsizetype i = 0; i < addresses.size() && !handle; ++i) {
+        try {
+            handle = connectTo(addresses[i].host, addresses[i].port);
+        } catch (const DbError &) {
+            if (i + 1 == addresses.size())
+                throw; // the last one's error: none of them answered
+        }
     }
     m_handle = std::move(handle);
     try {

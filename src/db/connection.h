@@ -14,6 +14,8 @@ struct st_mysql_res;
 namespace db {
 
 struct ConnectionSettings {
+    // One server, or several tried in turn: "host1,host2:3307" (the nodes of a cluster; a host
+    // without a port takes `port`).
     QString host = QStringLiteral("localhost");
     unsigned int port = 3306;
     QString database = QStringLiteral("kavrid");
@@ -67,6 +69,7 @@ private:
         void operator()(st_mysql *handle) const;
     };
 
+    std::unique_ptr<st_mysql, Closer> connectTo(const QString &host, unsigned int port) const;
     void ensureOpen();
     [[noreturn]] void fail(QByteArrayView statement = {});
     void send(QByteArrayView statement);

@@ -173,3 +173,22 @@ TEST_F(ConnectionTest, manyRowsKeepTheirValuesAcrossStorageBlocksAndLongRows)
     EXPECT_EQ(copy.text(0, 0), QStringLiteral("b"));
     EXPECT_TRUE(copy.isNull(0, 1));
 }
+
+TEST_F(ConnectionTest, severalAddressesAreTriedInTurn)
+{
+    db::ConnectionSettings settings = database.settings();
+    const QString port = QString::number(settings.port);
+    for (const QString &hosts : {QStringLiteral("127.0.0.1:1, 127.0.0.1:") + port, // the second answers
+                                 QStringLiteral("127.0.0.1:") + port + QStringLiteral(",127.0.0.1:1"),
+                                 QStringLiteral("127.0.0.1")}) { // one address, the settings' port
+        settings.host = hosts;
+        db::Connection connection;
+        connection.setSettings(settings);
+        EXPECT_EQ(connection.query(QStringLiteral("select 7")).text(0, 0), QStringLiteral("7"))
+            << hosts.toStdString();
+    }
+    settings.host = QStringLiteral("127.0.0.1:1,127.0.0.1:2");
+    db::Connection nowhere;
+    nowhere.setSettings(settings);
+    EXPECT_THROW(nowhere.open(), db::DbError); // the last one's refusal
+}

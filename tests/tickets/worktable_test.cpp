@@ -45,11 +45,9 @@ TEST(WorkTable, copyHasTheColumnsButNoKeysAndRowsCopiedBackDrawNewIds)
     connection.exec(QStringLiteral("insert into tmp07vala set CISLODOKLA=2"));
     EXPECT_EQ(database.scalar(QStringLiteral("select id from tmp07vala")), QStringLiteral("0"));
     connection.exec(QStringLiteral("insert into vazlab select * from tmp07vala"));
-    EXPECT_EQ(
-        database.scalar(QStringLiteral("select id from vazlab where CISLODOKLA=2")),
-        QString::number(
-            database.scalar(QStringLiteral("select id from vazlab where CISLODOKLA=1")).toInt() +
-            1));
+    // a new auto number (a cluster draws them in steps of its size)
+    EXPECT_GT(database.scalar(QStringLiteral("select id from vazlab where CISLODOKLA=2")).toInt(),
+              database.scalar(QStringLiteral("select id from vazlab where CISLODOKLA=1")).toInt());
 }
 
 TEST(WorkTable, twoWorkstationsOfTheSameNumberKeepTheirOwnTable)
