@@ -119,7 +119,7 @@ QList<Address> addressesOf(const ConnectionSettings &settings)
 } // namespace
 
 std::unique_ptr<st_mysql, Connection::Closer> Connection::connectTo(const QString &host,
-                                                                   unsigned int port) const
+                                                                    unsigned int port) const
 {
     std::unique_ptr<st_mysql, Closer> handle(mysql_init(nullptr));
     if (!handle)
@@ -159,9 +159,9 @@ void Connection::open()
     if (isOpen())
         return;
     close(); // a connection the server dropped
-    const QList<Address> addresses =
-        m_settings.socket.isEmpty() ? addressesOf(m_settings)
-                                    : QList<Address>{{m_settings.host, m_settings.port}};
+    const QList<Address> addresses = m_settings.socket.isEmpty()
+                                         ? addressesOf(m_settings)
+                                         : QList<Address>{{m_settings.host, m_settings.port}};
     std::unique_ptr<st_mysql, Closer> handle;
     for (qsizetype i = 0; i < addresses.size() && !handle; ++i) {
         try {

@@ -44,7 +44,8 @@ protected:
         db::ConnectionSettings settings = database.settings();
         QStringList hosts;
         for (const int node : nodes)
-            hosts << QStringLiteral("127.0.0.1:") + QString::fromLatin1(fromEnvironment("VK_DB_PORTS")[node - 1]);
+            hosts << QStringLiteral("127.0.0.1:") +
+                         QString::fromLatin1(fromEnvironment("VK_DB_PORTS")[node - 1]);
         settings.host = hosts.join(u',');
         return settings;
     }
@@ -77,29 +78,37 @@ TEST_F(ClusterTest, everyOperationIsSeenOnASecondNode)
 {
     db::Connection &node1 = database.connection();
     writeTicket(815);
-    ASSERT_EQ(weighbridge::importTicket(node1, import, weighbridge::ImportMode::Automatic, dialogue),
-              weighbridge::ImportOutcome::Imported)
+    ASSERT_EQ(
+        weighbridge::importTicket(node1, import, weighbridge::ImportMode::Automatic, dialogue),
+        weighbridge::ImportOutcome::Imported)
         << dialogue.lastMessage().toStdString();
     writeTicket(816);
     weighbridge::importTicket(node1, import, weighbridge::ImportMode::Automatic, dialogue);
-    EXPECT_EQ(onNode2(QStringLiteral("select group_concat(CISLODOKLA order by CISLODOKLA) from vazlab")),
-              QStringLiteral("815,816"));
+    EXPECT_EQ(
+        onNode2(QStringLiteral("select group_concat(CISLODOKLA order by CISLODOKLA) from vazlab")),
+        QStringLiteral("815,816"));
 
-    const qint64 id = database.scalar(QStringLiteral("select id from vazlab where CISLODOKLA=815")).toLongLong();
+    const qint64 id =
+        database.scalar(QStringLiteral("select id from vazlab where CISLODOKLA=815")).toLongLong();
     pricing::settleTickets(node1, {id}, false);
-    EXPECT_EQ(onNode2(QStringLiteral("select concat_ws('|', NC, VYKUP, NCCELKEM) from vazlab where id=") +
-                      QString::number(id)),
-              database.scalar(QStringLiteral("select concat_ws('|', NC, VYKUP, NCCELKEM) from vazlab where id=") +
-                              QString::number(id)));
+    EXPECT_EQ(
+        onNode2(QStringLiteral("select concat_ws('|', NC, VYKUP, NCCELKEM) from vazlab where id=") +
+                QString::number(id)),
+        database.scalar(
+            QStringLiteral("select concat_ws('|', NC, VYKUP, NCCELKEM) from vazlab where id=") +
+            QString::number(id)));
 
-    reports::prepareCmr(node1, working.filePath(QStringLiteral("a.txt")), QStringLiteral("vazlab"), id);
-    EXPECT_EQ(onNode2(QStringLiteral("select count(*) from vazlabcmr where CISLODOKLA=815")), QStringLiteral("4"));
+    reports::prepareCmr(node1, working.filePath(QStringLiteral("a.txt")), QStringLiteral("vazlab"),
+                        id);
+    EXPECT_EQ(onNode2(QStringLiteral("select count(*) from vazlabcmr where CISLODOKLA=815")),
+              QStringLiteral("4"));
 
     db::TableEditor carriers(node1, QStringLiteral("vazlabdopravce"));
     carriers.insert(node1.query(QStringLiteral("select * from vazlabdopravce")));
     carriers.setValue(QStringLiteral("dopra1"), QStringLiteral("Bohemia Trans"));
     carriers.post();
-    EXPECT_EQ(onNode2(QStringLiteral("select dopra1 from vazlabdopravce")), QStringLiteral("Bohemia Trans"));
+    EXPECT_EQ(onNode2(QStringLiteral("select dopra1 from vazlabdopravce")),
+              QStringLiteral("Bohemia Trans"));
 
     QFile names(working.filePath(QStringLiteral("sklady.txt")));
     ASSERT_TRUE(names.open(QIODevice::WriteOnly));
@@ -111,7 +120,8 @@ TEST_F(ClusterTest, everyOperationIsSeenOnASecondNode)
     node1.exec(maintenance::deleteByNumberStatement(
         QStringLiteral("vazlab"), QStringLiteral("816"),
         node1.query(QStringLiteral("select DATUM from vazlab where CISLODOKLA=816")).toDate(0, 0)));
-    EXPECT_EQ(onNode2(QStringLiteral("select group_concat(CISLODOKLA) from vazlab")), QStringLiteral("815"));
+    EXPECT_EQ(onNode2(QStringLiteral("select group_concat(CISLODOKLA) from vazlab")),
+              QStringLiteral("815"));
 }
 
 TEST_F(ClusterTest, aNodeLostMidWorkLosesNoTicket)
@@ -120,23 +130,50 @@ TEST_F(ClusterTest, aNodeLostMidWorkLosesNoTicket)
     db::Connection program;
     program.setSettings(onNodes({3, 2}));
     writeTicket(901);
-    ASSERT_EQ(weighbridge::importTicket(program, import, weighbridge::ImportMode::Automatic, dialogue),
-              weighbridge::ImportOutcome::Imported);
+    ASSERT_EQ(
+        weighbridge::importTicket(program, import, weighbridge::ImportMode::Automatic, dialogue),
+        weighbridge::ImportOutcome::Imported);
     const qint64 settled =
-        program.query(QStringLiteral("select id from vazlab where CISLODOKLA=901")).text(0, 0).toLongLong();
+        program.query(QStringLiteral("select id from vazlab where CISLODOKLA=901"))
+            .text(0, 0)
+            .toLongLong();
     pricing::settleTickets(program, {settled}, false);
-    const QString settledValues = onNode2(
-        QStringLiteral("select concat_ws('|', NC, VYKUP) from vazlab where id=") + QString::number(settled));
+    const QString settledValues =
+        onNode2(QStringLiteral("select concat_ws('|', NC, VYKUP) from vazlab where id=") +
+                QString::number(settled));
 
     ::kill(pid_t(fromEnvironment("VK_DB_PIDS")[2].toLongLong()), SIGKILL); // node 3 goes
     writeTicket(902);
     weighbridge::ImportOutcome outcome = weighbridge::ImportOutcome::NoConnection;
     for (int tick = 0; tick < 5 && outcome != weighbridge::ImportOutcome::Imported; ++tick)
-        outcome = weighbridge::importTicket(program, import, weighbridge::ImportMode::Automatic, dialogue);
-    EXPECT_EQ(outcome, weighbridge::ImportOutcome::Imported) << dialogue.lastMessage().toStdString();
-    EXPECT_EQ(onNode2(QStringLiteral("select group_concat(CISLODOKLA order by CISLODOKLA) from vazlab")),
-              QStringLiteral("901,902")); // neither lost nor twice
+        outcome = weighbridge::importTicket(program, import, weighbridge::ImportMode::Automatic,
+                                            dialogue);
+    EXPECT_EQ(outcome, weighbridge::ImportOutcome::Imported)
+        << dialogue.lastMessage().toStdString();
+    EXPECT_EQ(
+        onNode2(QStringLiteral("select group_concat(CISLODOKLA order by CISLODOKLA) from vazlab")),
+        QStringLiteral("901,902")); // neither lost nor twice
     EXPECT_EQ(onNode2(QStringLiteral("select concat_ws('|', NC, VYKUP) from vazlab where id=") +
                       QString::number(settled)),
               settledValues); // settled before the loss, settled still
+}
+
+TEST_F(ClusterTest, aConflictingCommitOnAnotherNodeIsReportedNotSwallowed)
+{
+    database.connection().exec(
+        QStringLiteral("insert into vazlab (CISLODOKLA, NC) values (950, 1)"));
+    db::Connection node1, node2;
+    node1.setSettings(onNodes({1}));
+    node2.setSettings(onNodes({2}));
+    node1.exec(QStringLiteral("BEGIN"));
+    node1.exec(QStringLiteral("update vazlab set NC=100 where CISLODOKLA=950"));
+    node2.exec(QStringLiteral("update vazlab set NC=200 where CISLODOKLA=950")); // commits first
+    try {
+        node1.exec(QStringLiteral("COMMIT"));
+        FAIL() << "the losing commit must fail";
+    } catch (const db::DbError &error) {
+        EXPECT_EQ(error.code(), 1213u) << error.message().toStdString();
+    }
+    EXPECT_EQ(onNode2(QStringLiteral("select NC from vazlab where CISLODOKLA=950")),
+              QStringLiteral("200.00"));
 }

@@ -178,9 +178,10 @@ TEST_F(ConnectionTest, severalAddressesAreTriedInTurn)
 {
     db::ConnectionSettings settings = database.settings();
     const QString port = QString::number(settings.port);
-    for (const QString &hosts : {QStringLiteral("127.0.0.1:1, 127.0.0.1:") + port, // the second answers
-                                 QStringLiteral("127.0.0.1:") + port + QStringLiteral(",127.0.0.1:1"),
-                                 QStringLiteral("127.0.0.1")}) { // one address, the settings' port
+    for (const QString &hosts :
+         {QStringLiteral("127.0.0.1:1, 127.0.0.1:") + port, // the second answers
+          QStringLiteral("127.0.0.1:") + port + QStringLiteral(",127.0.0.1:1"),
+          QStringLiteral("127.0.0.1")}) { // one address, the settings' port
         settings.host = hosts;
         db::Connection connection;
         connection.setSettings(settings);
