@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -152,6 +153,17 @@ ReportPreview::ReportPreview(reports::PreparedReport report, const QString &titl
     connect(setup, &QPushButton::clicked, this, guarded([this] { setUpPage(); }));
     connect(pdf, &QPushButton::clicked, this, guarded([this] { exportPdf(); }));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    // page by page from the keyboard too
+    const struct {
+        QKeySequence key;
+        std::function<int()> page;
+    } keys[] = {{QKeySequence(Qt::Key_PageDown), [this] { return currentPage() + 1; }},
+                {QKeySequence(Qt::Key_PageUp), [this] { return currentPage() - 1; }},
+                {QKeySequence(Qt::CTRL | Qt::Key_Home), [] { return 1; }},
+                {QKeySequence(Qt::CTRL | Qt::Key_End), [this] { return pageCount(); }}};
+    for (const auto &k : keys)
+        connect(new QShortcut(k.key, this), &QShortcut::activated, this,
+                [this, page = k.page] { showPage(page()); });
     m_scroll->viewport()->installEventFilter(this);
     resize(1000, 700);
     setWindowState(Qt::WindowMaximized);

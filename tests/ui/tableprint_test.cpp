@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 class TablePrintTest : public ListFixture {
 protected:
@@ -46,6 +47,8 @@ TEST_F(TablePrintTest, previewShowsTheListedReceiptsAndExportsThem)
         EXPECT_EQ(preview->currentPage(), 1);
         preview->showPage(7); // past the end: the last page
         EXPECT_EQ(preview->currentPage(), preview->pageCount());
+        QTest::keyClick(preview, Qt::Key_PageUp); // before the first: the first
+        EXPECT_EQ(preview->currentPage(), 1);
         preview->exportPdfTo(pdf);
     });
     EXPECT_EQ(pages, 1);
