@@ -124,9 +124,9 @@ public:
     {
         const QString key = name.toUpper();
         if (key == QStringLiteral("DATE"))
-            return QDateTime(m_options.printedAt.date(), QTime(0, 0));
+            return QDateTime(m_options.printedAt.date(), QTime(0, 0), Qt::UTC);
         if (key == QStringLiteral("TIME"))
-            return QDateTime(QDate(1899, 12, 30), m_options.printedAt.time());
+            return QDateTime(QDate(1899, 12, 30), m_options.printedAt.time(), Qt::UTC);
         if (key == QStringLiteral("PAGE") || key == QStringLiteral("PAGE#"))
             return int(m_pages.size()) - m_firstPageOfRun;
         if (key == QStringLiteral("TOTALPAGES") || key == QStringLiteral("TOTALPAGES#"))

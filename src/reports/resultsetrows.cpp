@@ -23,9 +23,19 @@ Value ResultSetRows::value(int row, int column) const
     case db::ColumnKind::Int32:
     case db::ColumnKind::Integer:
     case db::ColumnKind::Decimal: return m_rows.toDouble(row, column);
-    case db::ColumnKind::Date: return QDateTime(m_rows.toDate(row, column), QTime(0, 0));
-    case db::ColumnKind::DateTime: return m_rows.toDateTime(row, column);
-    case db::ColumnKind::Time: return QDateTime(QDate(1899, 12, 30), m_rows.toTime(row, column));
+    // moments without a time zone: the report only shows them, and a local time would look
+    // the zone up for every cell
+    case db::ColumnKind::Date: return QDateTime(m_rows.toDate(row, column), QTime(0, 0), Qt::UTC);
+    case db::ColumnKind::DateTime:
+        if (m_rows.bytes(row, column).size() < 19)
+            return {};
+        return QDateTime(
+            m_rows.toDate(row, column),
+            QTime::fromString(QString::fromLatin1(m_rows.bytes(row, column).sliced(11, 8)),
+                              QStringLiteral("HH:mm:ss")),
+            Qt::UTC);
+    case db::ColumnKind::Time:
+        return QDateTime(QDate(1899, 12, 30), m_rows.toTime(row, column), Qt::UTC);
     default: return m_rows.text(row, column);
     }
 }

@@ -21,7 +21,7 @@ QDateTime fromDayNumber(double days)
     const double whole = std::floor(days);
     const int msecs = int(std::lround((days - whole) * 86400000.0));
     return QDateTime(DayZero.addDays(qint64(whole)),
-                     QTime::fromMSecsSinceStartOfDay(msecs % 86400000));
+                     QTime::fromMSecsSinceStartOfDay(msecs % 86400000), Qt::UTC);
 }
 
 double Value::toNumber() const
