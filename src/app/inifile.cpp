@@ -119,4 +119,14 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
     found->entries.append({key, value});
 }
 
+void IniFile::storeValues(const QString &path, const QString &section,
+                          const QList<QPair<QString, QString>> &values)
+{
+    IniFile ini(path);
+    ini.load();
+    for (const auto &[key, value] : values)
+        ini.setValue(section, key, value);
+    ini.save();
+}
+
 } // namespace app

@@ -26,6 +26,11 @@ public:
     bool contains(const QString &section, const QString &key) const;
     void setValue(const QString &section, const QString &key, const QString &value);
 
+    // Reads the file at `path`, sets the keys of `section` and writes it back: how a window
+    // remembers its controls' values.
+    static void storeValues(const QString &path, const QString &section,
+                            const QList<QPair<QString, QString>> &values);
+
 private:
     struct Section {
         QString name;

@@ -168,13 +168,10 @@ void CmrDialog::done(int result)
 {
     if (m_carriers->isEditing())
         runGuarded([this] { m_carriers->cancel(); });
-    runGuarded([this] {
-        app::IniFile ini(m_session.paths().programIni());
-        ini.load();
-        for (int i = 0; i < m_edits.size(); ++i)
-            ini.setValue(Section, editKey(i), m_edits[i]->text());
-        ini.save();
-    });
+    QList<QPair<QString, QString>> lines;
+    for (int i = 0; i < m_edits.size(); ++i)
+        lines.append({editKey(i), m_edits[i]->text()});
+    runGuarded([&] { app::IniFile::storeValues(m_session.paths().programIni(), Section, lines); });
     QDialog::done(result);
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/inifile.h"
 #include "app/session.h"
-#include "db/error.h"
 #include "errorguard.h"
 #include "exports/tableexports.h"
 #include "exports/workbook.h"
@@ -82,14 +81,9 @@ ExportDialog::ExportDialog(app::Session &session, Mode mode, const TicketGrid *g
 
 ExportDialog::~ExportDialog()
 {
-    try {
-        app::IniFile ini(m_session.paths().programIni());
-        ini.load();
-        ini.setValue(Section, FolderKey, folder());
-        ini.save();
-    } catch (const vk::Error &error) {
-        reportError(error.message());
-    }
+    runGuarded([this] {
+        app::IniFile::storeValues(m_session.paths().programIni(), Section, {{FolderKey, folder()}});
+    });
 }
 
 void ExportDialog::openForList(app::Session &session, const TicketGrid *grid, QWidget *parent)

@@ -4,7 +4,6 @@
 #include "app/regionalformat.h"
 #include "app/session.h"
 #include "busywindow.h"
-#include "db/error.h"
 #include "errorguard.h"
 #include "exportdialog.h"
 #include "reportrunner.h"
@@ -115,15 +114,11 @@ StockDialog::StockDialog(app::Session &session, QWidget *parent)
 
 StockDialog::~StockDialog()
 {
-    try {
-        app::IniFile ini(m_session.paths().programIni());
-        ini.load();
-        ini.setValue(Section, QStringLiteral("DateEdit1_Text"), m_from->text());
-        ini.setValue(Section, QStringLiteral("DateEdit2_Text"), m_to->text());
-        ini.save();
-    } catch (const vk::Error &error) {
-        reportError(error.message());
-    }
+    runGuarded([this] {
+        app::IniFile::storeValues(m_session.paths().programIni(), Section,
+                                  {{QStringLiteral("DateEdit1_Text"), m_from->text()},
+                                   {QStringLiteral("DateEdit2_Text"), m_to->text()}});
+    });
 }
 
 void StockDialog::open(app::Session &session, QWidget *parent)
