@@ -36,3 +36,28 @@ QString formatNumber(double value, const QLocale &locale)
 }
 
 } // namespace regional
+
+namespace regional {
+
+std::optional<QString> typedNumber(const QString &typed, const QLocale &locale)
+{
+    const QChar decimal = locale.decimalPoint().size() == 1 ? locale.decimalPoint().front() : u'.';
+    QString number = typed;
+    number.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F));
+    const QString group = locale.groupSeparator();
+    if (group.size() == 1 && group.front() != decimal)
+        number.remove(group.front());
+    if (number.isEmpty())
+        return QString();
+    const QRegularExpression shape(QStringLiteral("^(-?)([0-9]*)(?:") +
+                                   QRegularExpression::escape(decimal) +
+                                   QStringLiteral("([0-9]*))?$"));
+    const QRegularExpressionMatch parts = shape.match(number);
+    if (!parts.hasMatch() || parts.captured(2).size() + parts.captured(3).size() == 0)
+        return std::nullopt;
+    const QString whole = parts.captured(2).isEmpty() ? QStringLiteral("0") : parts.captured(2);
+    const QString fraction = parts.captured(3);
+    return parts.captured(1) + whole + (fraction.isEmpty() ? QString() : u'.' + fraction);
+}
+
+} // namespace regional

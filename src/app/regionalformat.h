@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <optional>
 
 // How the workstation writes numbers, dates and times, as the office's other programs show
 // them: the locale's short date with a four-digit year, the time as H:mm:ss, numbers in their
@@ -15,5 +16,10 @@ QString formatDate(const QDate &date, const QLocale &locale = QLocale());
 QString formatDateTime(const QDateTime &value, const QLocale &locale = QLocale());
 QString formatTime(const QTime &time);
 QString formatNumber(double value, const QLocale &locale = QLocale());
+
+// A number as typed in the workstation's format: an optional minus, digits that blanks may
+// group, at most one decimal separator of the workstation's. What it gives is the server's form
+// ("1 234,50" → "1234.50"); nothing typed gives an empty text; anything else no value.
+std::optional<QString> typedNumber(const QString &typed, const QLocale &locale = QLocale());
 
 } // namespace regional

@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "app/startup.h"
 #include "app/storedvalues.h"
+#include "app/workstationlocale.h"
 #include "db/dberror.h"
 #include "exports/tableexports.h"
 #include "exports/workbook.h"
@@ -365,6 +366,8 @@ int main(int argc, char *argv[])
 {
     const auto application = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vovuvaKOR"));
+    app::useWorkstationLocale(
+        app::AppPaths{QCoreApplication::applicationDirPath(), QDir::currentPath()}.programIni());
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty())
         return usage();

@@ -53,7 +53,8 @@ QList<Column> columnsOf(MYSQL_RES *result)
     for (unsigned int i = 0; i < count; ++i) {
         // the server reports lengths in bytes of its character set; cp1250 has one per character
         columns.append({cp1250::decode(fields[i].name, fields[i].name_length), kindOf(fields[i]),
-                        int(std::min<unsigned long>(fields[i].length, 1000))});
+                        int(std::min<unsigned long>(fields[i].length, 1000)),
+                        int(fields[i].decimals), (fields[i].flags & UNSIGNED_FLAG) != 0});
     }
     return columns;
 }
@@ -273,6 +274,17 @@ std::vector<ResultSet> Connection::queries(const QStringList &statements)
         results.push_back(std::move(rows));
     });
     return results;
+}
+
+QList<ServerWarning> Connection::warnings()
+{
+    QList<ServerWarning> found;
+    if (!m_handle || mysql_warning_count(m_handle.get()) == 0)
+        return found;
+    const ResultSet shown = query(QStringLiteral("SHOW WARNINGS"));
+    for (int row = 0; row < shown.rowCount(); ++row)
+        found.append({int(shown.toInteger(row, 1)), shown.text(row, 2)});
+    return found;
 }
 
 ResultSet Connection::query(const QString &statement)

@@ -28,6 +28,12 @@ struct ConnectionSettings {
     unsigned int writeTimeoutSeconds = 60;
 };
 
+// A note the server gave on a statement it completed (a value cut or clamped to fit, say).
+struct ServerWarning {
+    int code = 0;
+    QString message;
+};
+
 // The program's one connection to the server. Client character set cp1250; after every connect,
 // reconnects included, the session is set up for the program's statements: "SET CHARACTER SET
 // cp1250", an empty sql_mode (double-quoted text, backslash escapes, no strict refusals) and
@@ -60,6 +66,9 @@ public:
     // Several queries in one round trip, their results in the same order (small results: each
     // is read whole before the next).
     std::vector<ResultSet> queries(const QStringList &statements);
+
+    // What the server noted on the last statement sent; none when it completed as written.
+    QList<ServerWarning> warnings();
 
 Q_SIGNALS:
     void aboutToClose();

@@ -21,6 +21,8 @@ struct Column {
     QString name;
     ColumnKind kind = ColumnKind::Text;
     int displaySize = 0; // characters, as the server reports the column's length
+    int decimals = 0;    // digits after the point of a DECIMAL; 31 and more: not fixed
+    bool isUnsigned = false;
 };
 
 // All rows of one query, kept as the server sent them (cp1250 text) and converted on access.

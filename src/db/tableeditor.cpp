@@ -2,7 +2,9 @@
 
 #include "connection.h"
 #include "error.h"
+#include "serverwarnings.h"
 #include "sqlliteral.h"
+#include "transaction.h"
 
 #include <QStringList>
 
@@ -98,10 +100,20 @@ void TableEditor::setValue(const QString &name, const QString &value)
 
 void TableEditor::post()
 {
+    QString statement;
     if (m_state == State::Inserting)
-        m_connection.exec(insertStatement(m_table, changedValues(m_columns, m_changed)));
+        statement = insertStatement(m_table, changedValues(m_columns, m_changed));
     else if (m_state == State::Editing && !m_changed.isEmpty())
-        m_connection.exec(updateStatement(m_table, m_id, changedValues(m_columns, m_changed)));
+        statement = updateStatement(m_table, m_id, changedValues(m_columns, m_changed));
+    if (!statement.isEmpty()) {
+        // the session refuses nothing: a value the server would cut or clamp is not stored
+        Transaction transaction(m_connection);
+        m_connection.exec(statement);
+        const QList<ServerWarning> warnings = m_connection.warnings();
+        if (!warnings.isEmpty())
+            throw vk::Error(refusedWriteMessage(warnings)); // rolled back on the way out
+        transaction.commit();
+    }
     cancel();
 }
 

@@ -33,6 +33,8 @@ public:
     void post();
     void cancel();
     void deleteRow(const ResultSet &rows, int row);
+    // The definition of a column of the rows being edited; an error when there is none.
+    const Column &column(const QString &name) const;
 
     // The statements as they are sent: texts quoted, an empty value of another kind NULL, a
     // number in its regional form ("1 234,50") written as 1234.50.
@@ -43,7 +45,6 @@ public:
 
 private:
     void start(const ResultSet &rows, State state);
-    const Column &column(const QString &name) const;
 
     Connection &m_connection;
     QString m_table;

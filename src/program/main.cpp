@@ -1,3 +1,4 @@
+#include "app/workstationlocale.h"
 #include "ui/mainwindow.h"
 #include "ui/singleinstance.h"
 #include "ui/translations.h"
@@ -11,12 +12,13 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vovuvaKOR"));
     ui::installCzechQtTexts();
+    const app::AppPaths paths{QApplication::applicationDirPath(), QDir::currentPath()};
+    app::useWorkstationLocale(paths.programIni());
 
     ui::SingleInstance instance(QApplication::applicationName().toUpper());
     const bool alone = instance.claim();
 
-    ui::MainWindow window({QApplication::applicationDirPath(), QDir::currentPath()},
-                          QApplication::arguments());
+    ui::MainWindow window(paths, QApplication::arguments());
     QObject::connect(&instance, &ui::SingleInstance::activationRequested, &window,
                      &ui::MainWindow::bringToFront);
     window.start();

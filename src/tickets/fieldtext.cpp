@@ -24,4 +24,26 @@ QString fieldText(const db::ResultSet &rows, int row, int column, const QLocale 
     }
 }
 
+QString valueText(db::ColumnKind kind, const QString &value, const QLocale &locale)
+{
+    if (value.isEmpty())
+        return value;
+    switch (kind) {
+    case db::ColumnKind::Decimal: {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        return ok ? regional::formatNumber(number, locale) : value;
+    }
+    case db::ColumnKind::Date: {
+        const QDate date = QDate::fromString(value.left(10), Qt::ISODate);
+        return date.isValid() ? regional::formatDate(date, locale) : value;
+    }
+    case db::ColumnKind::DateTime: {
+        const QDateTime moment = QDateTime::fromString(value, u"yyyy-MM-dd HH:mm:ss");
+        return moment.isValid() ? regional::formatDateTime(moment, locale) : value;
+    }
+    default: return value;
+    }
+}
+
 } // namespace tickets

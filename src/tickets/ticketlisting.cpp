@@ -119,11 +119,35 @@ void TicketListing::refresh()
     const BusyScope busy(*this);
     const int row = currentRow();
     const std::optional<TicketId> ticket = currentTicket();
+    const QList<TicketId> selected = selectedTickets();
     open();
     if (rowCount() == 0)
         return;
     const int found = ticket ? rowOf(*ticket) : -1;
     setCurrentRow(found >= 0 ? found : std::clamp(row, 0, rowCount() - 1));
+    select(selected);
+}
+
+// Selects the rows of these tickets that the list still holds, in runs of neighbouring rows.
+void TicketListing::select(const QList<TicketId> &tickets)
+{
+    const int field = rows().columnIndex(QStringLiteral("id"));
+    if (tickets.isEmpty() || !m_multiSelect || field < 0)
+        return;
+    const QSet<TicketId> wanted(tickets.cbegin(), tickets.cend());
+    const int lastColumn = m_model.columnCount() - 1;
+    QItemSelection selection;
+    int runStart = -1;
+    for (int row = 0; row <= rowCount(); ++row) {
+        const bool chosen = row < rowCount() && wanted.contains(rows().toInteger(row, field));
+        if (chosen && runStart < 0)
+            runStart = row;
+        if (!chosen && runStart >= 0) {
+            selection.select(m_model.index(runStart, 0), m_model.index(row - 1, lastColumn));
+            runStart = -1;
+        }
+    }
+    m_selection.select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void TicketListing::reopenOrRefresh()

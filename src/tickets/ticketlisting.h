@@ -90,6 +90,7 @@ private:
     void open();
     int rowOf(TicketId id) const;
     QList<int> selectedPositions() const;
+    void select(const QList<TicketId> &tickets);
     TicketId idAt(int row) const;
 
     db::Connection &m_connection;

@@ -37,7 +37,7 @@ void TicketTableModel::showPendingValue(int row, const QString &column, const QS
     const int field = m_rows.columnIndex(column);
     if (row < 0 || row >= m_rows.rowCount() || field < 0)
         return;
-    m_pendingTexts.insert({row, field}, text);
+    m_pendingTexts.insert({row, field}, valueText(m_rows.columns()[field].kind, text));
     for (int gridColumn = 0; gridColumn < int(m_fieldIndexes.size()); ++gridColumn) {
         if (m_fieldIndexes[size_t(gridColumn)] == field)
             Q_EMIT dataChanged(index(row, gridColumn), index(row, gridColumn));

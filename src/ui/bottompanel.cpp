@@ -1,10 +1,11 @@
 #include "bottompanel.h"
 
+#include "datefield.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIntValidator>
@@ -100,10 +101,8 @@ BottomPanel::BottomPanel(QWidget *parent)
     zapsatFakturu->setEnabled(false);
     cisloFaktury = place(new QLineEdit(fakturaFrame), "suiEdit1", 130, 10, 95);
     cisloFaktury->setEnabled(false);
-    datumFaktury =
-        place(new QDateEdit(QDate::currentDate(), fakturaFrame), "DateEdit1", 130, 35, 95);
-    datumFaktury->setCalendarPopup(true);
-    datumFaktury->setDisplayFormat(QStringLiteral("d.M.yyyy"));
+    datumFaktury = place(new DateField(fakturaFrame), "DateEdit1", 130, 35, 95);
+    datumFaktury->setDate(QDate::currentDate());
     datumFaktury->setEnabled(false);
 
     zapisDodavky = button(this, QStringLiteral("Zápis dodávky"), "suiButton5", 1134, 18, 110, 48);

@@ -5,7 +5,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -13,6 +12,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace ui {
+
+class DateField;
 
 // The strip of buttons and selectors under the list, each control at its fixed place and with
 // its design name as object name.
@@ -39,7 +40,7 @@ public:
     QCheckBox *uhradaFaktur;    // suiCheckBox1
     QPushButton *zapsatFakturu; // suiButton4
     QLineEdit *cisloFaktury;    // suiEdit1
-    QDateEdit *datumFaktury;    // DateEdit1
+    DateField *datumFaktury;    // DateEdit1
     QPushButton *zapisDodavky;  // suiButton5
     QCheckBox *doplnitBurzu;    // suiCheckBox2
     QPushButton *burza;         // suiButton7

@@ -2,13 +2,15 @@
 
 #include "app/dialogue.h"
 #include "app/session.h"
+#include "columnedit.h"
+#include "datefield.h"
+#include "db/error.h"
 #include "db/sqlliteral.h"
 #include "enterastab.h"
 #include "errorguard.h"
 #include "tickets/ticketlisting.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,13 +19,6 @@
 #include <QVBoxLayout>
 
 namespace ui {
-
-namespace {
-
-// An empty date shows as blank: the day before any real one stands for it.
-const QDate noDate(1899, 12, 30);
-
-} // namespace
 
 DeliveryDialog::DeliveryDialog(app::Session &session, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
@@ -38,13 +33,13 @@ DeliveryDialog::DeliveryDialog(app::Session &session, QWidget *parent)
     m_editor.edit(session.listing().rows(), m_row);
 
     auto *form = new QFormLayout;
-    QLineEdit *number = addText("CISLODOKLA", true);
+    QLineEdit *number = addText("CISLODOKLA", QStringLiteral("Číslo dokladu"), true);
     QFont bold = number->font();
     bold.setBold(true);
     number->setFont(bold);
     form->addRow(QStringLiteral("Číslo dokladu"), number);
-    QDateEdit *deliveryDate = addDate("DAT_DODAVKY");
-    QLineEdit *warehouse = addText("SKLAD");
+    DateField *deliveryDate = addDate("DAT_DODAVKY", QStringLiteral("Datum dodávky"));
+    QLineEdit *warehouse = addText("SKLAD", QStringLiteral("Sklad"));
     auto *dateAndWarehouse = new QHBoxLayout;
     dateAndWarehouse->addWidget(deliveryDate);
     dateAndWarehouse->addWidget(new QLabel(QStringLiteral("Sklad"), this));
@@ -60,11 +55,11 @@ DeliveryDialog::DeliveryDialog(app::Session &session, QWidget *parent)
         {QStringLiteral("Kontrakt"), "KONTRAKT"}};
     QList<QWidget *> order{deliveryDate};
     for (const auto &[label, column] : texts) {
-        QLineEdit *edit = addText(column);
+        QLineEdit *edit = addText(column, label);
         form->addRow(label, edit);
         order << edit;
     }
-    QLineEdit *price = addText("PC");
+    QLineEdit *price = addText("PC", QStringLiteral("PC"));
     auto *currency = new QComboBox(this);
     currency->setObjectName(QStringLiteral("MENA_PC"));
     currency->setEditable(true); // a currency outside the two can be typed
@@ -77,9 +72,9 @@ DeliveryDialog::DeliveryDialog(app::Session &session, QWidget *parent)
     priceAndCurrency->addWidget(price);
     priceAndCurrency->addWidget(currency);
     form->addRow(QStringLiteral("PC"), priceAndCurrency);
-    QLineEdit *invoice = addText("CISLOFAKT");
+    QLineEdit *invoice = addText("CISLOFAKT", QStringLiteral("Faktura"));
     form->addRow(QStringLiteral("Faktura"), invoice);
-    QDateEdit *invoiceDate = addDate("DATUMFAKT");
+    DateField *invoiceDate = addDate("DATUMFAKT", QStringLiteral("Datum faktury"));
     form->addRow(QStringLiteral("Datum faktury"), invoiceDate);
 
     auto *zapsat = new QPushButton(QStringLiteral("Zapsat"), this);
@@ -106,40 +101,39 @@ DeliveryDialog::DeliveryDialog(app::Session &session, QWidget *parent)
     deliveryDate->setFocus();
 }
 
-QLineEdit *DeliveryDialog::addText(const char *column, bool readOnly)
+QLineEdit *DeliveryDialog::addText(const char *column, const QString &label, bool readOnly)
 {
     const QString name = QString::fromLatin1(column);
-    auto *edit = new QLineEdit(m_editor.value(name), this);
+    const db::Column &definition = m_editor.column(name);
+    auto *edit = new QLineEdit(shownValue(definition, m_editor.value(name)), this);
     edit->setObjectName(name);
+    edit->setAccessibleName(label);
     edit->setReadOnly(readOnly);
+    fitToColumn(edit, definition);
     m_enterAsTab->watch(edit);
     // the list shows the new value once the field is left
     connect(edit, &QLineEdit::editingFinished, this, [this, edit, name] {
         if (edit->isModified())
-            changed(name, edit->text());
+            changed(name, valueToStore(edit));
     });
+    if (!readOnly)
+        m_texts << edit;
     return edit;
 }
 
-QDateEdit *DeliveryDialog::addDate(const char *column)
+DateField *DeliveryDialog::addDate(const char *column, const QString &label)
 {
     const QString name = QString::fromLatin1(column);
-    auto *edit = new QDateEdit(this);
+    auto *edit = new DateField(this);
     edit->setObjectName(name);
-    edit->setCalendarPopup(true);
-    edit->setMinimumDate(noDate);
-    edit->setSpecialValueText(QStringLiteral(" "));
-    const QDate stored = QDate::fromString(m_editor.value(name).left(10), u"yyyy-MM-dd");
-    edit->setDate(stored.isValid() ? stored : noDate);
+    edit->setAccessibleName(label);
+    edit->setDate(QDate::fromString(m_editor.value(name).left(10), u"yyyy-MM-dd"));
     m_enterAsTab->watch(edit);
-    connect(edit, &QDateEdit::dateChanged, this,
-            [this, edit, name] { changed(name, dateValue(edit)); });
+    connect(edit, &DateField::dateEdited, this, [this, name](const QDate &date) {
+        changed(name, date.isValid() ? date.toString(u"yyyy-MM-dd") : QString());
+    });
+    m_dates << edit;
     return edit;
-}
-
-QString DeliveryDialog::dateValue(const QDateEdit *edit) const
-{
-    return edit->date() == noDate ? QString() : edit->date().toString(u"yyyy-MM-dd");
 }
 
 QWidget *DeliveryDialog::field(const QString &column) const
@@ -155,10 +149,22 @@ void DeliveryDialog::changed(const QString &column, const QString &value)
 
 void DeliveryDialog::save()
 {
-    // every field left or not, the row is stored as the dialog shows it
-    for (QLineEdit *edit : findChildren<QLineEdit *>()) {
-        if (!edit->objectName().isEmpty() && !edit->isReadOnly() && edit->isModified())
-            m_editor.setValue(edit->objectName(), edit->text());
+    // every field left or not, the row is stored as the dialog shows it; a date or a number
+    // that is not whole stops the save with the field named, nothing stored
+    for (const DateField *edit : std::as_const(m_dates)) {
+        if (!edit->holdsDate())
+            throw vk::Error(QStringLiteral("„%1“: „%2“ není platné datum. Nic nebylo uloženo.")
+                                .arg(edit->accessibleName(), edit->text()));
+    }
+    for (const QLineEdit *edit : std::as_const(m_texts)) {
+        if (edit->isModified())
+            m_editor.setValue(edit->objectName(), valueToStore(edit));
+    }
+    for (const DateField *edit : std::as_const(m_dates)) {
+        if (edit->isModified())
+            m_editor.setValue(edit->objectName(), edit->date().isValid()
+                                                      ? edit->date().toString(u"yyyy-MM-dd")
+                                                      : QString());
     }
     m_editor.setValue(QStringLiteral("DATCASVST"),
                       sql::dateTimeText(QDateTime::currentDateTime())); // the workstation's time

@@ -5,7 +5,6 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 
 namespace app {
@@ -14,6 +13,7 @@ class Session;
 
 namespace ui {
 
+class DateField;
 class EnterAsTab;
 
 // "TFdodavka": the delivery record of the list's current ticket, its fields bound to that row.
@@ -34,15 +34,16 @@ protected:
     void done(int result) override;
 
 private:
-    QLineEdit *addText(const char *column, bool readOnly = false);
-    QDateEdit *addDate(const char *column);
+    QLineEdit *addText(const char *column, const QString &label, bool readOnly = false);
+    DateField *addDate(const char *column, const QString &label);
     void changed(const QString &column, const QString &value);
-    QString dateValue(const QDateEdit *edit) const;
 
     app::Session &m_session;
     EnterAsTab *m_enterAsTab;
     db::TableEditor m_editor;
     int m_row;
+    QList<QLineEdit *> m_texts;
+    QList<DateField *> m_dates;
 };
 
 } // namespace ui

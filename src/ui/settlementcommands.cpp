@@ -2,6 +2,7 @@
 
 #include "app/session.h"
 #include "bottompanel.h"
+#include "datefield.h"
 #include "errorguard.h"
 #include "exchangedialog.h"
 #include "mainmenus.h"
@@ -11,7 +12,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +35,16 @@ SettlementCommands::SettlementCommands(app::Session &session, BottomPanel *panel
     for (QCheckBox *box : {panel->dosaditKc, panel->uhradaFaktur, panel->doplnitBurzu})
         connect(box, &QCheckBox::toggled, this, switched);
     connect(menus.zmenaSkladu, &QAction::toggled, this, switched);
+    // A switch the clerk turns off empties its own edit; one turned off with the others keeps
+    // what was typed there.
+    connect(panel->uhradaFaktur, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on)
+            m_panel->cisloFaktury->clear();
+    });
+    connect(menus.zmenaSkladu, &QAction::toggled, this, [this](bool on) {
+        if (!on)
+            m_panel->sklad->clear();
+    });
     connect(&listing, &tickets::TicketListing::multiSelectChanged, this, [this](bool on) {
         if (!on)
             turnSwitchesOff();
@@ -63,15 +73,11 @@ void SettlementCommands::followSwitches()
     m_panel->burza->setEnabled(m_panel->doplnitBurzu->isChecked());
 
     const bool invoice = m_panel->uhradaFaktur->isChecked();
-    if (!invoice)
-        m_panel->cisloFaktury->clear();
     for (QWidget *control : std::initializer_list<QWidget *>{
              m_panel->zapsatFakturu, m_panel->cisloFaktury, m_panel->datumFaktury})
         control->setEnabled(invoice);
 
     const bool warehouse = m_menus.zmenaSkladu->isChecked();
-    if (!warehouse)
-        m_panel->sklad->clear();
     for (QWidget *control : std::initializer_list<QWidget *>{m_panel->skladLabel, m_panel->sklad,
                                                              m_panel->zmenitSklad})
         control->setVisible(warehouse);

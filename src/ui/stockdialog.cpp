@@ -4,6 +4,8 @@
 #include "app/regionalformat.h"
 #include "app/session.h"
 #include "busywindow.h"
+#include "datefield.h"
+#include "db/error.h"
 #include "errorguard.h"
 #include "exportdialog.h"
 #include "reportrunner.h"
@@ -12,7 +14,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,22 +31,17 @@ namespace {
 
 const QString Section = QStringLiteral("TFsklady");
 
-// A date as the date edit shows it, and back; an empty text is day zero.
+// A date as the date field shows it, and back; an empty text is no date.
 QDate storedDate(const QString &text)
 {
-    if (text.trimmed().isEmpty())
-        return QDate(1899, 12, 30);
     const QDate regional = QDate::fromString(text.trimmed(), regional::shortDateFormat());
     return regional.isValid() ? regional : QDate::fromString(text.trimmed(), Qt::ISODate);
 }
 
-QDateEdit *dateEdit(const char *name)
+DateField *dateEdit(const char *name)
 {
-    auto *edit = new QDateEdit;
+    auto *edit = new DateField;
     edit->setObjectName(QLatin1String(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(regional::shortDateFormat());
-    edit->setMinimumDate(QDate(1899, 12, 30));
     return edit;
 }
 
@@ -116,8 +112,8 @@ StockDialog::~StockDialog()
 {
     runGuarded([this] {
         app::IniFile::storeValues(m_session.paths().programIni(), Section,
-                                  {{QStringLiteral("DateEdit1_Text"), m_from->text()},
-                                   {QStringLiteral("DateEdit2_Text"), m_to->text()}});
+                                  {{QStringLiteral("DateEdit1_Text"), m_from->shownText()},
+                                   {QStringLiteral("DateEdit2_Text"), m_to->shownText()}});
     });
 }
 
@@ -129,6 +125,11 @@ void StockDialog::open(app::Session &session, QWidget *parent)
 
 void StockDialog::compute()
 {
+    for (const auto &[field, label] : {std::pair{m_from, "Od data"}, std::pair{m_to, "Do data"}}) {
+        if (!field->date().isValid())
+            throw vk::Error(
+                QStringLiteral("„%1“ není platné datum.").arg(QString::fromUtf8(label)));
+    }
     for (QPushButton *button : std::as_const(m_buttons))
         button->setEnabled(false);
     const auto unblock = qScopeGuard([this] {

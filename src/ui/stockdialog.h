@@ -3,7 +3,6 @@
 #include <QDialog>
 
 class QCheckBox;
-class QDateEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -12,6 +11,8 @@ class Session;
 }
 
 namespace ui {
+
+class DateField;
 
 // "TFsklady": the stock of every warehouse and commodity in a period, printed or exported.
 class StockDialog : public QDialog {
@@ -22,8 +23,8 @@ public:
 
     static void open(app::Session &session, QWidget *parent);
 
-    QDateEdit *fromDate() const { return m_from; }
-    QDateEdit *toDate() const { return m_to; }
+    DateField *fromDate() const { return m_from; }
+    DateField *toDate() const { return m_to; }
     QRadioButton *byCommodity() const { return m_byCommodity; }
     QCheckBox *german() const { return m_german; }
 
@@ -35,8 +36,8 @@ private:
     void compute();
 
     app::Session &m_session;
-    QDateEdit *m_from;
-    QDateEdit *m_to;
+    DateField *m_from;
+    DateField *m_to;
     QRadioButton *m_byWarehouse;
     QRadioButton *m_byCommodity;
     QCheckBox *m_german;

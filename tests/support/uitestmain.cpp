@@ -1,3 +1,5 @@
+#include "app/workstationlocale.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -14,6 +16,8 @@ int main(int argc, char *argv[])
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vovuvaKOR"));
+    // the workstation's format, as the program takes it: Czech where the environment names none
+    QLocale::setDefault(app::workstationLocale({}));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

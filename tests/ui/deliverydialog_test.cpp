@@ -1,6 +1,7 @@
 #include "support/listfixture.h"
 #include "support/modalhelper.h"
 #include "ui/bottompanel.h"
+#include "ui/datefield.h"
 #include "ui/deliverydialog.h"
 
 #include <QComboBox>
@@ -104,7 +105,7 @@ TEST_F(DeliveryDialogTest, aRefusedValueKeepsTheDialogOpenAndAnEmptyListOpensNon
     });
     EXPECT_TRUE(open);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().contains(QStringLiteral("refused")));
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("refused"))) << errors.first().toStdString();
 
     listing().setFilter(QStringLiteral("where CISLODOKLA = 1"), QStringLiteral("nic"));
     QString told;
@@ -130,4 +131,52 @@ TEST_F(DeliveryDialogTest, archiveViewStoresTheArchiveRow)
     EXPECT_EQ(
         database.scalar(QStringLiteral("select count(*) from vazlab where KORDL is not null")),
         QStringLiteral("0"));
+}
+
+// Typed as a clerk types: a date over its day, numbers and texts that the columns cannot hold.
+TEST_F(DeliveryDialogTest, typedDatesAndNumbersAreStoredAsTypedOrRefusedAtTheKeyboard)
+{
+    listing().setCurrentRow(2); // 815
+    database.connection().exec(
+        QStringLiteral("update vazlab set DAT_DODAVKY='2026-07-10' where cislodokla=815"));
+    listing().refresh();
+    QStringList shown;
+    openDelivery([&](ui::DeliveryDialog *dialog) {
+        auto *date = qobject_cast<ui::DateField *>(dialog->field(QStringLiteral("DAT_DODAVKY")));
+        ASSERT_NE(date, nullptr);
+        QTest::mouseDClick(date, Qt::LeftButton, {}, QPoint(4, date->height() / 2));
+        QTest::keyClicks(date, QStringLiteral("11"));
+        const struct {
+            const char *column;
+            const char *typed;
+        } typing[] = {{"DODAVHLKOST", "abc12,5 t"},
+                      {"DODANONETTO", "123456789012345"},
+                      {"SRAZKY1", "1e400"},
+                      {"KORDL", "DL-2026-000000000000123"}};
+        for (const auto &t : typing) {
+            auto *edit = qobject_cast<QLineEdit *>(dialog->field(QString::fromLatin1(t.column)));
+            edit->setFocus();
+            QTest::keyClicks(edit, QString::fromLatin1(t.typed));
+            shown << edit->text();
+        }
+        auto *invoiceDate =
+            qobject_cast<ui::DateField *>(dialog->field(QStringLiteral("DATUMFAKT")));
+        invoiceDate->setFocus();
+        QTest::keyClicks(invoiceDate, QStringLiteral("15.08.2026"));
+        button(dialog, "Zapsat")->click();
+    });
+    EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("12,5 "), QStringLiteral("1234567890"),
+                                  QStringLiteral("1400"), QStringLiteral("DL-2026-000000000000")}));
+    EXPECT_EQ(database.scalar(QStringLiteral(
+                  "select concat_ws('|', DAT_DODAVKY, DODAVHLKOST, DODANONETTO, SRAZKY1, KORDL, "
+                  "DATUMFAKT) from vazlab where cislodokla=815")),
+              QStringLiteral("2026-07-11|12.50|1234567890.00|1400.00|DL-2026-000000000000|"
+                             "2026-08-15"));
+    EXPECT_EQ(listing()
+                  .model()
+                  .data(listing().model().index(2, gridColumn(QStringLiteral("DAT_DODAVKY"))),
+                        Qt::DisplayRole)
+                  .toString(),
+              QStringLiteral("11.07.2026"));
 }

@@ -1,13 +1,13 @@
 #include "app/storedvalues.h"
 #include "support/testdatabase.h"
 #include "ui/busywindow.h"
+#include "ui/datefield.h"
 #include "ui/errorguard.h"
 #include "ui/mainwindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>

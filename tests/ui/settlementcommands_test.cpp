@@ -1,9 +1,9 @@
 #include "support/listfixture.h"
 #include "ui/bottompanel.h"
+#include "ui/datefield.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,12 +57,21 @@ TEST_F(SettlementCommandsTest, warehouseGroupShowsWithItsMenuItemAndAnySwitchOff
     panel()->zmenitSklad->click();
     EXPECT_EQ(column(QStringLiteral("SKLAD")), QStringLiteral("12,14,210,21,14"));
 
+    panel()->uhradaFaktur->setChecked(true);
+    QTest::keyClicks(panel()->cisloFaktury, QStringLiteral("FV-77"));
     panel()->dosaditKc->setChecked(false); // one switch off: all off
     EXPECT_FALSE(window->menus().zmenaSkladu->isChecked());
+    EXPECT_FALSE(panel()->uhradaFaktur->isChecked());
     EXPECT_FALSE(panel()->zmenitSklad->isVisible());
-    EXPECT_EQ(panel()->sklad->text(), QString());
     EXPECT_FALSE(panel()->dosadit->isEnabled());
     EXPECT_FALSE(listing().multiSelect());
+    // what was typed under the switches that went off with it stays
+    EXPECT_EQ(panel()->sklad->text(), QStringLiteral("210"));
+    EXPECT_EQ(panel()->cisloFaktury->text(), QStringLiteral("FV-77"));
+
+    window->menus().zmenaSkladu->setChecked(true);
+    window->menus().zmenaSkladu->setChecked(false); // its own switch empties it
+    EXPECT_EQ(panel()->sklad->text(), QString());
 }
 
 TEST_F(SettlementCommandsTest, dosaditSettlesTheSelectedTickets)

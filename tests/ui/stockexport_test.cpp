@@ -3,6 +3,7 @@
 #include "support/listfixture.h"
 #include "support/modalhelper.h"
 #include "support/workbookreader.h"
+#include "ui/datefield.h"
 #include "ui/exportdialog.h"
 #include "ui/reportpreview.h"
 #include "ui/stockdialog.h"
@@ -10,7 +11,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -107,5 +107,6 @@ TEST_F(StockExportTest, stockDialogPrintsAndExportsItsComputation)
     EXPECT_EQ(
         QDate::fromString(ini.value(QStringLiteral("TFsklady"), QStringLiteral("DateEdit1_Text")),
                           regional::shortDateFormat()),
-        QDate(2015, 1, 1));
+        QDate(2015, 1, 1))
+        << ini.value(QStringLiteral("TFsklady"), QStringLiteral("DateEdit1_Text")).toStdString();
 }

@@ -1,0 +1,27 @@
+#include "workstationlocale.h"
+
+#include "inifile.h"
+
+namespace app {
+
+QLocale workstationLocale(const QString &configured, const QLocale &system)
+{
+    if (!configured.trimmed().isEmpty()) {
+        const QLocale named(configured.trimmed());
+        if (named.language() != QLocale::C)
+            return named;
+    }
+    if (system.language() == QLocale::C)
+        return QLocale(QLocale::Czech, QLocale::Czechia);
+    return system;
+}
+
+void useWorkstationLocale(const QString &programIni)
+{
+    IniFile ini(programIni);
+    ini.load();
+    QLocale::setDefault(
+        workstationLocale(ini.value(QStringLiteral("Regional"), QStringLiteral("Locale"))));
+}
+
+} // namespace app

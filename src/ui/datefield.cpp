@@ -1,0 +1,151 @@
+#include "datefield.h"
+
+#include "app/regionalformat.h"
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+// The workstation's short date with two-digit day and month and a four-digit year, so that
+// every date fills the same mask.
+QString fieldFormat()
+{
+    QString format = regional::shortDateFormat();
+    format.replace(QRegularExpression(QStringLiteral("d+")), QStringLiteral("dd"));
+    format.replace(QRegularExpression(QStringLiteral("M+")), QStringLiteral("MM"));
+    format.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
+    return format;
+}
+
+// Digits where the format has a field, every other character a fixed separator; blanks show
+// where nothing is typed yet.
+QString maskOf(const QString &format)
+{
+    static const QString maskCharacters = QStringLiteral("AaNnXx90Dd#HhBb><!{}[]\\");
+    QString mask;
+    for (const QChar c : format) {
+        if (c == u'd' || c == u'M' || c == u'y')
+            mask += u'9';
+        else if (maskCharacters.contains(c))
+            mask += u'\\' + QString(c);
+        else
+            mask += c;
+    }
+    return mask + QStringLiteral("; ");
+}
+
+} // namespace
+
+DateField::DateField(QWidget *parent)
+    : QLineEdit(parent)
+    , m_format(fieldFormat())
+{
+    setInputMask(maskOf(m_format));
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        // a date not yet whole stays as typed, for the save to name it
+        if (isModified() && holdsDate()) {
+            setModified(false);
+            Q_EMIT dateEdited(date());
+        }
+    });
+}
+
+QDate DateField::date() const
+{
+    return QDate::fromString(text(), m_format);
+}
+
+void DateField::setDate(const QDate &date)
+{
+    setText(date.isValid() ? date.toString(m_format) : QString());
+    setModified(false);
+}
+
+bool DateField::isBlank() const
+{
+    const QString shown = text();
+    return std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+void DateField::edited(const QDate &date)
+{
+    setDate(date);
+    Q_EMIT dateEdited(date);
+}
+
+void DateField::keyPressEvent(QKeyEvent *event)
+{
+    const bool altDown = event->key() == Qt::Key_Down && event->modifiers() & Qt::AltModifier;
+    if (altDown || (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)) {
+        showCalendar();
+        return;
+    }
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) &&
+        event->modifiers() == Qt::NoModifier) {
+        // a step needs a date to step from: an empty field stays empty
+        if (date().isValid())
+            edited(date().addDays(event->key() == Qt::Key_Up ? 1 : -1));
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+// Arriving in the field selects the whole date, so typing replaces it (a masked line edit
+// would only put the cursor on the first blank).
+void DateField::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (event->reason() == Qt::MouseFocusReason)
+        m_selectOnRelease = true;
+    else if (event->reason() != Qt::PopupFocusReason)
+        selectAll();
+}
+
+void DateField::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (m_selectOnRelease && !hasSelectedText())
+        selectAll();
+    m_selectOnRelease = false;
+}
+
+void DateField::showCalendar()
+{
+    auto *popup = new QFrame(this, Qt::Popup);
+    popup->setObjectName(QStringLiteral("calendarPopup"));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setFrameStyle(QFrame::Box | QFrame::Plain);
+    auto *calendar = new QCalendarWidget(popup);
+    calendar->setSelectedDate(date().isValid() ? date() : QDate::currentDate());
+    auto *layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(calendar);
+    connect(calendar, &QCalendarWidget::activated, this, [this, popup](QDate chosen) {
+        popup->close();
+        edited(chosen);
+    });
+    connect(calendar, &QCalendarWidget::clicked, this, [this, popup](QDate chosen) {
+        popup->close();
+        edited(chosen);
+    });
+    popup->adjustSize();
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen *shown = screen()) {
+        const QRect area = shown->availableGeometry();
+        at.setX(
+            std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - popup->width())));
+        if (at.y() + popup->height() > area.bottom())
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - popup->height());
+    }
+    popup->move(at);
+    popup->show();
+    calendar->setFocus();
+}
+
+} // namespace ui
