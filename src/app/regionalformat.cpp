@@ -47,6 +47,9 @@ std::optional<QString> typedNumber(const QString &typed, const QLocale &locale)
     const QString group = locale.groupSeparator();
     if (group.size() == 1 && group.front() != decimal)
         number.remove(group.front());
+    // a point from the numeric keypad is the decimal separator where it groups nothing
+    if (decimal != u'.' && group != u".")
+        number.replace(u'.', decimal);
     if (number.isEmpty())
         return QString();
     const QRegularExpression shape(QStringLiteral("^(-?)([0-9]*)(?:") +

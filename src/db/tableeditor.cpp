@@ -98,8 +98,9 @@ void TableEditor::setValue(const QString &name, const QString &value)
         m_changed.insert(name.toUpper(), value);
 }
 
-void TableEditor::post()
+qint64 TableEditor::post()
 {
+    qint64 id = m_state == State::Editing ? m_id : 0;
     QString statement;
     if (m_state == State::Inserting)
         statement = insertStatement(m_table, changedValues(m_columns, m_changed));
@@ -112,9 +113,15 @@ void TableEditor::post()
         const QList<ServerWarning> warnings = m_connection.warnings();
         if (!warnings.isEmpty())
             throw vk::Error(refusedWriteMessage(warnings)); // rolled back on the way out
+        if (m_state == State::Inserting) {
+            const ResultSet inserted =
+                m_connection.query(QStringLiteral("select last_insert_id()"));
+            id = inserted.rowCount() > 0 ? inserted.toInteger(0, 0) : 0;
+        }
         transaction.commit();
     }
     cancel();
+    return id;
 }
 
 void TableEditor::cancel()

@@ -30,7 +30,9 @@ public:
     // While editing: the value given, else the row's own; a new row starts empty.
     QString value(const QString &column) const;
     void setValue(const QString &column, const QString &value);
-    void post();
+    // Stores the row; gives its `id` (a new row's as the server numbered it), 0 when nothing
+    // was being edited.
+    qint64 post();
     void cancel();
     void deleteRow(const ResultSet &rows, int row);
     // The definition of a column of the rows being edited; an error when there is none.

@@ -8,6 +8,11 @@
 
 namespace reports {
 
+QString carriersStatement()
+{
+    return QStringLiteral("select * from vazlabdopravce order by dopra1");
+}
+
 namespace {
 
 constexpr int CopiedColumns = 63;

@@ -17,6 +17,8 @@ struct CmrValues {
     QString place;          // mistonakla
 };
 
+// The carriers of the dialog's grid, by their first line.
+QString carriersStatement();
 // The copied columns: of "SHOW FIELDS FROM vazlab", the first 63 without `id`, joined by ",".
 QString cmrColumnList(const db::ResultSet &fields);
 // One line: the ticket `id` of `table` copied into vazlabcmr.

@@ -53,6 +53,15 @@ void TicketTableModel::dropPendingValues()
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void TicketTableModel::appendEmptyRow()
+{
+    const std::vector<const char *> values(size_t(m_rows.columnCount()), nullptr);
+    const std::vector<unsigned long> lengths(values.size(), 0);
+    beginInsertRows(QModelIndex(), rowCount(), rowCount());
+    m_rows.appendRow(values.data(), lengths.data());
+    endInsertRows();
+}
+
 void TicketTableModel::clear()
 {
     setRows(db::ResultSet());

@@ -29,6 +29,8 @@ public:
     int fieldIndex(int gridColumn) const { return m_fieldIndexes[size_t(gridColumn)]; }
     QString title(int gridColumn) const;
     void removeTicketRow(int row);
+    // An empty row at the end, for a row being added before it is stored.
+    void appendEmptyRow();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

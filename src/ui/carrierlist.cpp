@@ -22,7 +22,7 @@ void CarrierList::reload()
     if (m_editor.isEditing())
         m_editor.cancel();
     m_editingRow = -1;
-    m_rows = m_connection.query(QStringLiteral("select * from vazlabdopravce order by dopra1"));
+    m_rows = m_connection.query(reports::carriersStatement());
     endResetModel();
     Q_EMIT editingChanged(false);
 }
@@ -47,12 +47,28 @@ void CarrierList::startEdit(int row)
     Q_EMIT editingChanged(true);
 }
 
-void CarrierList::post()
+qint64 CarrierList::post()
 {
     if (!isEditing())
-        return;
-    m_editor.post(); // a refused row stays in editing with its values
+        return 0;
+    const qint64 id = m_editor.post(); // a refused row stays in editing with its values
     reload();
+    return id;
+}
+
+qint64 CarrierList::idAt(int row) const
+{
+    const int column = m_rows.columnIndex(QStringLiteral("id"));
+    return row >= 0 && row < m_rows.rowCount() && column >= 0 ? m_rows.toInteger(row, column) : 0;
+}
+
+int CarrierList::rowOf(qint64 id) const
+{
+    for (int row = 0; row < m_rows.rowCount(); ++row) {
+        if (idAt(row) == id)
+            return row;
+    }
+    return -1;
 }
 
 void CarrierList::cancel()
@@ -105,7 +121,8 @@ bool CarrierList::setData(const QModelIndex &index, const QVariant &value, int r
 {
     if (role != Qt::EditRole || index.row() != m_editingRow)
         return false;
-    m_editor.setValue(columnName(index.column()), value.toString().left(50));
+    const QString column = columnName(index.column());
+    m_editor.setValue(column, value.toString().left(m_editor.column(column).displaySize));
     Q_EMIT dataChanged(index, index);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "db/resultset.h"
 #include "db/tableeditor.h"
+#include "reports/cmrprint.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -20,11 +21,15 @@ public:
     explicit CarrierList(db::Connection &connection, QObject *parent = nullptr);
 
     void reload();
+    // A carrier's `id` and back; 0 and -1 where there is none.
+    qint64 idAt(int row) const;
+    int rowOf(qint64 id) const;
     bool isEditing() const { return m_editor.isEditing(); }
     int editingRow() const { return m_editingRow; }
     void startInsert();
     void startEdit(int row);
-    void post();
+    // Stores the row edited; gives its `id`.
+    qint64 post();
     void cancel();
     void deleteRow(int row);
     // The carrier's four lines; four empty texts for no carrier.

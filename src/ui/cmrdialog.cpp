@@ -78,10 +78,10 @@ CmrDialog::CmrDialog(app::Session &session, QWidget *parent)
          [this] {
              m_grid->setCurrentIndex(m_grid->currentIndex()); // ends the cell editor
              m_grid->clearFocus();
-             m_carriers->post();
+             standOn(m_carriers->post());
          }},
-        {"✗", "Zrušit změny", [this] { m_carriers->cancel(); }},
-        {"↻", "Obnovit data", [this] { m_carriers->reload(); }},
+        {"✗", "Zrušit změny", [this] { keepingCurrent([this] { m_carriers->cancel(); }); }},
+        {"↻", "Obnovit data", [this] { keepingCurrent([this] { m_carriers->reload(); }); }},
     };
     for (const auto &b : buttons) {
         auto *button = new QPushButton(QString::fromUtf8(b.caption));
@@ -113,7 +113,7 @@ CmrDialog::CmrDialog(app::Session &session, QWidget *parent)
     layout->addLayout(actions, 7, 0, 1, 2);
     connect(m_carriers, &CarrierList::editingChanged, this, &CmrDialog::followEditing);
     followEditing(false);
-    resize(1060, 460);
+    setFixedSize(1060, 460);
 }
 
 QPushButton *CmrDialog::navigatorButton(const QString &hint) const
@@ -157,10 +157,7 @@ void CmrDialog::showEvent(QShowEvent *event)
         for (int i = 0; i < m_edits.size(); ++i)
             m_edits[i]->setText(ini.value(Section, editKey(i)));
     }
-    runGuarded([this] {
-        m_carriers->reload();
-        m_grid->setCurrentIndex(m_carriers->index(0, 0));
-    });
+    runGuarded([this] { keepingCurrent([this] { m_carriers->reload(); }); });
     QDialog::showEvent(event);
 }
 
@@ -173,6 +170,20 @@ void CmrDialog::done(int result)
         lines.append({editKey(i), m_edits[i]->text()});
     runGuarded([&] { app::IniFile::storeValues(m_session.paths().programIni(), Section, lines); });
     QDialog::done(result);
+}
+
+// The carrier that prints stays current: the one stored, else the one that was, else the first.
+void CmrDialog::standOn(qint64 id)
+{
+    const int row = m_carriers->rowOf(id);
+    m_grid->setCurrentIndex(m_carriers->index(row >= 0 ? row : 0, 0));
+}
+
+void CmrDialog::keepingCurrent(const std::function<void()> &change)
+{
+    const qint64 id = m_carriers->idAt(m_grid->currentIndex().row());
+    change();
+    standOn(id);
 }
 
 void CmrDialog::followEditing(bool editing)
@@ -193,7 +204,7 @@ void CmrDialog::deleteCarrier()
     question.icon = app::Message::Icon::Help;
     question.buttons = {QStringLiteral("OK"), QStringLiteral("Zrušit")};
     if (m_session.dialogue().ask(question))
-        m_carriers->deleteRow(row);
+        keepingCurrent([this, row] { m_carriers->deleteRow(row); });
 }
 
 void CmrDialog::print(bool declaration)

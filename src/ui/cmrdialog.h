@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -37,6 +38,8 @@ protected:
 
 private:
     void followEditing(bool editing);
+    void standOn(qint64 carrierId);
+    void keepingCurrent(const std::function<void()> &change);
     void deleteCarrier();
 
     app::Session &m_session;

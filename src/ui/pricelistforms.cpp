@@ -1,4 +1,5 @@
 #include "pricelistwindow.h"
+#include "pricing/pricelists.h"
 
 namespace ui {
 
@@ -20,7 +21,7 @@ PriceListForm purchasePriceList()
             QStringLiteral("Ceník"),
             {1085, 595},
             QStringLiteral("vazlabcenik"),
-            QStringLiteral("select * from vazlabcenik order by komodita,n_od,objem_od"),
+            pricing::purchasePriceListStatement(),
             {column("KOMODITA", QStringLiteral("Komodita"), 150, Qt::AlignHCenter),
              column("NAZEV", QStringLiteral("     Název komodity"), 250),
              column("N_OD", byName, 50, Qt::AlignRight), column("N_DO", byName, 50, Qt::AlignRight),
@@ -53,7 +54,7 @@ PriceListForm servicePriceList()
             QStringLiteral("Ceník sušení"),
             {725, 655},
             QStringLiteral("vazlabcens"),
-            QStringLiteral("select * from vazlabcens order by sluzba,komodita,od"),
+            pricing::servicePriceListStatement(),
             {column("KOMODITA", QStringLiteral("Komodita"), 220, Qt::AlignHCenter),
              column("NAZEV", QStringLiteral("    Název komodity"), 250),
              column("OD", QString(), 60, Qt::AlignRight),

@@ -1,6 +1,7 @@
 #include "pricelistwindow.h"
 
 #include "app/session.h"
+#include "columnedit.h"
 #include "dotazbox.h"
 #include "enterastab.h"
 #include "errorguard.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -57,15 +59,18 @@ PriceListWindow::PriceListWindow(app::Session &session, PriceListForm form, QWid
     }
 
     auto *bar = new QHBoxLayout;
-    connect(addButton(this, bar, QStringLiteral("Opravit")), &QPushButton::clicked, this,
-            guarded([this] { startEditing(false); }));
-    connect(addButton(this, bar, QStringLiteral("Přidat")), &QPushButton::clicked, this,
-            guarded([this] { startEditing(true); }));
-    connect(addButton(this, bar, QStringLiteral("Smazat")), &QPushButton::clicked, this,
-            guarded([this] { deleteCurrent(); }));
+    m_browsingButtons << addButton(this, bar, QStringLiteral("Opravit"))
+                      << addButton(this, bar, QStringLiteral("Přidat"))
+                      << addButton(this, bar, QStringLiteral("Smazat"));
     bar->addStretch();
-    connect(addButton(this, bar, QStringLiteral("Konec")), &QPushButton::clicked, this,
-            &QDialog::accept);
+    m_browsingButtons << addButton(this, bar, QStringLiteral("Konec"));
+    connect(m_browsingButtons[0], &QPushButton::clicked, this,
+            guarded([this] { startEditing(false); }));
+    connect(m_browsingButtons[1], &QPushButton::clicked, this,
+            guarded([this] { startEditing(true); }));
+    connect(m_browsingButtons[2], &QPushButton::clicked, this,
+            guarded([this] { deleteCurrent(); }));
+    connect(m_browsingButtons[3], &QPushButton::clicked, this, &QDialog::accept);
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("editPanel"));
@@ -77,6 +82,30 @@ PriceListWindow::PriceListWindow(app::Session &session, PriceListForm form, QWid
     layout->addWidget(m_panel);
     showPanel(false);
     runGuarded([this] { reload(); });
+    fitColumnsToTitles();
+}
+
+// Every title readable and every column in view: a column is at least as wide as its title,
+// and the commodity name gives up width when the columns would not fit.
+void PriceListWindow::fitColumnsToTitles()
+{
+    QHeaderView *header = m_grid->horizontalHeader();
+    int total = 0;
+    for (int i = 0; i < m_form.columns.size(); ++i) {
+        const int wanted = std::max(m_form.columns[i].width, header->sectionSizeHint(i));
+        m_grid->setColumnWidth(i, wanted);
+        total += wanted;
+    }
+    const int name = int(std::find_if(m_form.columns.cbegin(), m_form.columns.cend(),
+                                      [](const tickets::GridColumn &column) {
+                                          return column.fieldName == QStringLiteral("NAZEV");
+                                      }) -
+                         m_form.columns.cbegin());
+    const int room = m_form.clientSize.width() - 2 * layout()->contentsMargins().left() -
+                     m_grid->verticalHeader()->width() -
+                     m_grid->verticalScrollBar()->sizeHint().width() - 2 * m_grid->frameWidth();
+    if (name < m_form.columns.size() && total > room)
+        m_grid->setColumnWidth(name, std::max(120, m_grid->columnWidth(name) - (total - room)));
 }
 
 void PriceListWindow::buildEditPanel()
@@ -87,6 +116,7 @@ void PriceListWindow::buildEditPanel()
         const auto &[label, column] = m_form.fields[i];
         auto *edit = new QLineEdit(m_panel);
         edit->setObjectName(column);
+        edit->setAccessibleName(label);
         m_enterAsTab->watch(edit);
         fields->addWidget(new QLabel(label, m_panel), i % perColumn, (i / perColumn) * 2);
         fields->addWidget(edit, i % perColumn, (i / perColumn) * 2 + 1);
@@ -129,24 +159,39 @@ void PriceListWindow::showPanel(bool shown)
     m_panel->setFixedHeight(shown ? panelHeight : 0);
     m_panel->setVisible(shown);
     m_grid->setEnabled(!shown); // one row at a time: the grid waits while it is edited
+    for (QPushButton *button : std::as_const(m_browsingButtons))
+        button->setEnabled(!shown); // nothing else happens to the rows meanwhile
 }
 
-void PriceListWindow::reload()
+void PriceListWindow::reload(qint64 standOn)
 {
-    const int row = currentRow();
+    int row = currentRow();
     m_model.setRows(m_session.connection().query(m_form.query));
+    const int idColumn = m_model.rows().columnIndex(QStringLiteral("id"));
+    for (int i = 0; standOn != 0 && idColumn >= 0 && i < m_model.rowCount(); ++i) {
+        if (m_model.rows().toInteger(i, idColumn) == standOn)
+            row = i;
+    }
     if (m_model.rowCount() > 0)
         m_grid->setCurrentIndex(m_model.index(std::clamp(row, 0, m_model.rowCount() - 1), 0));
 }
 
 void PriceListWindow::startEditing(bool newRow)
 {
-    if (newRow)
+    if (newRow || currentRow() < 0) {
         m_editor.insert(m_model.rows());
-    else
+        m_model.appendEmptyRow(); // the new row shows in the grid while it is written
+        m_grid->setCurrentIndex(m_model.index(m_model.rowCount() - 1, 0));
+    } else {
         m_editor.edit(m_model.rows(), currentRow());
-    for (int i = 0; i < m_edits.size(); ++i)
-        m_edits[i]->setText(m_editor.value(m_form.fields[i].second));
+    }
+    for (int i = 0; i < m_edits.size(); ++i) {
+        const db::Column &column = m_editor.column(m_form.fields[i].second);
+        if (!m_editsFitted)
+            fitToColumn(m_edits[i], column);
+        m_edits[i]->setText(shownValue(column, m_editor.value(m_form.fields[i].second)));
+    }
+    m_editsFitted = true;
     if (m_service) {
         const QString stored = m_editor.value(QStringLiteral("SLUZBA"));
         m_service->setCurrentIndex(stored == services[1].left(1) ? 1 : 0);
@@ -158,19 +203,22 @@ void PriceListWindow::startEditing(bool newRow)
 void PriceListWindow::save()
 {
     for (int i = 0; i < m_edits.size(); ++i)
-        m_editor.setValue(m_form.fields[i].second, m_edits[i]->text());
+        m_editor.setValue(m_form.fields[i].second, valueToStore(m_edits[i]));
     // the column holds the first letter of the service: "S" or "Č"
     if (m_service)
         m_editor.setValue(QStringLiteral("SLUZBA"), m_service->currentText().left(1));
-    m_editor.post(); // a refused value keeps the row in editing
+    const qint64 stored = m_editor.post(); // a refused value keeps the row in editing
     showPanel(false);
-    reload();
+    reload(stored);
 }
 
 void PriceListWindow::discard()
 {
+    const bool added = m_editor.state() == db::TableEditor::State::Inserting;
     m_editor.cancel();
     showPanel(false);
+    if (added)
+        runGuarded([this] { reload(); }); // the new row vanishes
 }
 
 void PriceListWindow::deleteCurrent()

@@ -48,7 +48,8 @@ public:
     QPushButton *button(const QString &caption) const;
     const db::ResultSet &rows() const { return m_model.rows(); }
 
-    void reload();
+    // Reads the list again, the grid on the row of this `id` (else where it stood).
+    void reload(qint64 standOn = 0);
     void startEditing(bool newRow);
     void save();
     void discard();
@@ -57,6 +58,7 @@ public:
 private:
     void buildEditPanel();
     void showPanel(bool shown);
+    void fitColumnsToTitles();
     int currentRow() const;
 
     app::Session &m_session;
@@ -68,6 +70,8 @@ private:
     QWidget *m_panel;
     QComboBox *m_service = nullptr;
     QList<QLineEdit *> m_edits;
+    QList<QPushButton *> m_browsingButtons; // "Opravit", "Přidat", "Smazat", "Konec"
+    bool m_editsFitted = false;
 };
 
 } // namespace ui

@@ -116,6 +116,9 @@ TEST_F(CmrTest, carriersAreAddedEditedAndDeletedInTheGrid)
         EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
         EXPECT_EQ(carriers->carrier(1),
                   (QStringList{"Bohemia Trans", "", "Praha", ""})); // by dopra1
+        EXPECT_EQ(grid->currentIndex().row(), 1); // the stored carrier is the one to print
+        dialog->navigatorButton(QStringLiteral("Obnovit data"))->click();
+        EXPECT_EQ(grid->currentIndex().row(), 1);
 
         grid->setCurrentIndex(carriers->index(1, 0));
         dialog->navigatorButton(QStringLiteral("Upravit záznam"))->click();

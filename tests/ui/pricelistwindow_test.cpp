@@ -59,7 +59,13 @@ TEST_F(PriceListWindowTest, purchaseListAddsEditsAndReordersAndZpetDiscards)
     EXPECT_EQ(window.size(), QSize(1085, 595));
     EXPECT_EQ(window.grid()->model()->headerData(1, Qt::Horizontal).toString(),
               QStringLiteral("     Název komodity"));
-    EXPECT_EQ(window.grid()->columnWidth(1), 250);
+    // every title whole and every column in view ("Kurz" last); the name gives up width
+    const QHeaderView *header = window.grid()->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column)
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+    EXPECT_LE(header->sectionViewportPosition(header->count() - 1) +
+                  header->sectionSize(header->count() - 1),
+              window.grid()->viewport()->width());
     EXPECT_FALSE(window.editPanel()->isVisible());
 
     window.button(QStringLiteral("Opravit"))->click(); // an empty list: a new row
@@ -140,4 +146,31 @@ TEST_F(PriceListWindowTest, serviceListStoresTheServiceLetterAndSmazatAsksFirst)
     window.button(QStringLiteral("Smazat"))->click();
     EXPECT_EQ(database.count(QStringLiteral("vazlabcens")), 0);
     EXPECT_EQ(window.rows().rowCount(), 0);
+}
+
+TEST_F(PriceListWindowTest, whileARowIsEditedNothingElseActsAndTheGridStandsOnTheStoredRow)
+{
+    database.connection().exec(QStringLiteral(
+        "insert into vazlabcenik (KOMODITA, PC, KURZ) values ('61', 100, 1), ('70', 200, 1)"));
+    ui::PriceListWindow window(session, ui::purchasePriceList());
+    window.show();
+    const QStringList browsing{QStringLiteral("Opravit"), QStringLiteral("Přidat"),
+                               QStringLiteral("Smazat"), QStringLiteral("Konec")};
+    window.button(QStringLiteral("Přidat"))->click();
+    EXPECT_EQ(window.grid()->model()->rowCount(), 3); // the new row shows
+    for (const QString &caption : browsing)
+        EXPECT_FALSE(window.button(caption)->isEnabled()) << caption.toStdString();
+    fill(window, {{QStringLiteral("KOMODITA"), QStringLiteral("65")},
+                  {QStringLiteral("SITO_DO"), QStringLiteral("P1")}}); // a letter is refused
+    EXPECT_EQ(window.field(QStringLiteral("SITO_DO"))->text(), QStringLiteral("1"));
+    window.button(QStringLiteral("Zapsat"))->click();
+    for (const QString &caption : browsing)
+        EXPECT_TRUE(window.button(caption)->isEnabled()) << caption.toStdString();
+    EXPECT_EQ(window.grid()->currentIndex().row(), 1); // 61, 65, 70: on the stored 65
+
+    window.button(QStringLiteral("Přidat"))->click();
+    window.button(QStringLiteral("Zpět"))->click(); // the new row vanishes
+    EXPECT_EQ(window.grid()->model()->rowCount(), 3);
+    EXPECT_EQ(komodity(), QStringLiteral("61,70,65"));
+    EXPECT_EQ(errors, QStringList());
 }

@@ -32,8 +32,10 @@ TEST_F(SettlementCommandsTest, invoiceControlsFollowTheirSwitchAndWriteTheSelect
     QTest::keyClicks(panel()->cisloFaktury, QStringLiteral("FV 12'26"));
     panel()->datumFaktury->setDate(QDate(2026, 12, 11));
     selectRows({0, 2}); // 819 and 815
+    const QList<tickets::TicketId> selected = listing().selectedTickets();
     panel()->zapsatFakturu->click();
     EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(listing().selectedTickets(), selected); // still selected, to be settled further
     EXPECT_EQ(column(QStringLiteral("CISLOFAKT")), QStringLiteral("FV 12'26,-,-,-,FV 12'26"));
     EXPECT_EQ(column(QStringLiteral("DATUMFAKT")), QStringLiteral("2026-12-11,-,-,-,2026-12-11"));
 
@@ -55,6 +57,7 @@ TEST_F(SettlementCommandsTest, warehouseGroupShowsWithItsMenuItemAndAnySwitchOff
     EXPECT_EQ(panel()->sklad->text(), QStringLiteral("210")); // three characters at most
     selectRows({1});                                          // 817
     panel()->zmenitSklad->click();
+    EXPECT_EQ(listing().selectedCount(), 1);
     EXPECT_EQ(column(QStringLiteral("SKLAD")), QStringLiteral("12,14,210,21,14"));
 
     panel()->uhradaFaktur->setChecked(true);
@@ -80,5 +83,6 @@ TEST_F(SettlementCommandsTest, dosaditSettlesTheSelectedTickets)
     selectRows({0});
     panel()->dosadit->click();
     EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(listing().selectedCount(), 1);
     EXPECT_EQ(column(QStringLiteral("NC")), QStringLiteral("-,-,-,-,0.00")); // no price list: 0
 }
