@@ -174,9 +174,13 @@ int settle(const QStringList &arguments)
         return usage();
     CliSession cli;
     cli.connectAsProgram();
-    pricing::settleTickets(cli.session().connection(), ids, archive);
+    const QList<pricing::UnpricedTicket> unpriced =
+        pricing::settleTickets(cli.session().connection(), ids, archive);
     out() << "settled " << ids.size() << (ids.size() == 1 ? " ticket\n" : " tickets\n");
-    return 0;
+    if (unpriced.isEmpty())
+        return 0;
+    err() << pricing::unpricedMessage(unpriced) << '\n';
+    return 3; // done, with tickets to look at
 }
 
 // The list's table, type and filter from the options at `i`; false for an option it does not

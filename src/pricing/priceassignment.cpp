@@ -50,7 +50,7 @@ void append(db::Script &script, const QStringList &lines)
 } // namespace
 
 db::Script settlementScript(db::Connection &connection, const tickets::TicketRow &ticket,
-                            const QString &table)
+                            const QString &table, QString *unpriced)
 {
     const QString id = QString::number(ticket.id());
     const QString commodity = ticket.text(QStringLiteral("KOMODITA"));
@@ -60,7 +60,6 @@ db::Script settlementScript(db::Connection &connection, const tickets::TicketRow
     quality.nitrogen = ticket.number(QStringLiteral("OBSAH_N"));
     quality.hectolitre = ticket.number(QStringLiteral("OBJEM_HMOT"));
     quality.sieve = ticket.number(QStringLiteral("PODIL_SITO"));
-    const bool moistureEmpty = ticket.isNull(QStringLiteral("VLHKOST"));
 
     // the look-ups go together: none of them writes, so all see the ticket as it was
     const std::vector<db::ResultSet> found = connection.queries(
@@ -88,33 +87,67 @@ db::Script settlementScript(db::Connection &connection, const tickets::TicketRow
     script.addLine(baseMoistureLine(base.number(QStringLiteral("zakl_vlhkost"))));
     append(script, priceUpdate(table, price.number(QStringLiteral("pc")),
                                price.number(QStringLiteral("kurz")), id));
-    if (commodity == QStringLiteral("62"))
-        append(script, moistureCorrection(table, id, moistureEmpty));
-    append(script,
-           deductionUpdate(table, id, moistureEmpty, ticket.isNull(QStringLiteral("NECISTOTY"))));
+    const bool moistureCorrected = commodity == QStringLiteral("62");
+    if (moistureCorrected)
+        append(script, moistureCorrection(table, id));
+    append(script, deductionUpdate(table, id));
     script.addLine(QStringLiteral("commit;"));
+
+    if (unpriced) {
+        const bool readingMissing = ticket.isNull(QStringLiteral("NECISTOTY")) ||
+                                    (moistureCorrected && ticket.isNull(QStringLiteral("VLHKOST")));
+        *unpriced = readingMissing   ? QStringLiteral("chybí vlhkost/nečistoty")
+                    : !price.found() ? QStringLiteral("bez ceníku")
+                                     : QString();
+    }
     return script;
 }
 
-void assignPrices(tickets::TicketListing &listing, db::Connection &connection)
+namespace {
+
+// Settles one ticket; notes it when it ends without a price.
+void settle(db::Connection &connection, const tickets::TicketRow &ticket, const QString &table,
+            QList<UnpricedTicket> &unpriced)
 {
-    const QString table = listing.table();
-    listing.walkSelected([&](const tickets::TicketRow &ticket) {
-        db::runScript(connection, settlementScript(connection, ticket, table));
-    });
+    QString reason;
+    db::runScript(connection, settlementScript(connection, ticket, table, &reason));
+    if (!reason.isEmpty())
+        unpriced.append({ticket.text(QStringLiteral("CISLODOKLA")), reason});
 }
 
-void settleTickets(db::Connection &connection, const QList<tickets::TicketId> &ids, bool archive)
+} // namespace
+
+QList<UnpricedTicket> assignPrices(tickets::TicketListing &listing, db::Connection &connection)
+{
+    const QString table = listing.table();
+    QList<UnpricedTicket> unpriced;
+    listing.walkSelected(
+        [&](const tickets::TicketRow &ticket) { settle(connection, ticket, table, unpriced); });
+    return unpriced;
+}
+
+QList<UnpricedTicket> settleTickets(db::Connection &connection, const QList<tickets::TicketId> &ids,
+                                    bool archive)
 {
     const QString table = tickets::ticketTable(archive);
+    QList<UnpricedTicket> unpriced;
     for (const tickets::TicketId id : ids) {
         const db::ResultSet rows =
             connection.query(QStringLiteral("select * from ") + table +
                              QStringLiteral(" where id=") + QString::number(id));
         if (rows.rowCount() == 0)
             throw vk::Error(QStringLiteral("%1 nemá vážní list s id %2").arg(table).arg(id));
-        db::runScript(connection, settlementScript(connection, tickets::TicketRow(rows, 0), table));
+        settle(connection, tickets::TicketRow(rows, 0), table, unpriced);
     }
+    return unpriced;
+}
+
+QString unpricedMessage(const QList<UnpricedTicket> &tickets)
+{
+    QStringList lines{QStringLiteral("Bez ceny zůstaly vážní listy:")};
+    for (const UnpricedTicket &ticket : tickets)
+        lines << ticket.number + QStringLiteral(" – ") + ticket.reason;
+    return lines.join(u'\n');
 }
 
 } // namespace pricing

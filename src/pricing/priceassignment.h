@@ -18,17 +18,28 @@ class TicketListing;
 // computes every column from them.
 namespace pricing {
 
+// A ticket the settlement left without a price or a total, and why.
+struct UnpricedTicket {
+    QString number; // CISLODOKLA
+    QString reason; // "chybí vlhkost/nečistoty", "bez ceníku"
+};
+
 // One ticket's script, its look-ups run on the connection while it is built, so all of them
-// see the ticket as it was. table: vazlab, or vazlab_arch in the archive view.
+// see the ticket as it was. table: vazlab, or vazlab_arch in the archive view. `unpriced`, when
+// given, says why the ticket will end without NCCELKEM or with NC 0; empty when it will not.
 db::Script settlementScript(db::Connection &connection, const tickets::TicketRow &ticket,
-                            const QString &table);
+                            const QString &table, QString *unpriced = nullptr);
 
 // Settles the list's selected tickets in list order, each by its own transaction; the list
 // then stands on its last row, refreshed. A failure leaves the tickets settled before settled
-// and rolls back the failing ticket's script.
-void assignPrices(tickets::TicketListing &listing, db::Connection &connection);
+// and rolls back the failing ticket's script. Gives the tickets left without a price.
+QList<UnpricedTicket> assignPrices(tickets::TicketListing &listing, db::Connection &connection);
 
 // The same for tickets given by id (the command line), in the order given.
-void settleTickets(db::Connection &connection, const QList<tickets::TicketId> &ids, bool archive);
+QList<UnpricedTicket> settleTickets(db::Connection &connection, const QList<tickets::TicketId> &ids,
+                                    bool archive);
+
+// One message for them all: "Bez ceny zůstaly vážní listy: …", a line each.
+QString unpricedMessage(const QList<UnpricedTicket> &tickets);
 
 } // namespace pricing

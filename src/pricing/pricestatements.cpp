@@ -116,40 +116,23 @@ QStringList priceUpdate(const QString &table, double price, double rate, const Q
             QStringLiteral(";")};
 }
 
-namespace {
-
-// A quality value the ticket lacks counts as 0, as the look-ups read it; a ticket with the
-// value keeps the statement's own text.
-QString value(const char *column, bool empty)
+QStringList moistureCorrection(const QString &table, const QString &id)
 {
-    const QString name = QString::fromLatin1(column);
-    return empty ? QStringLiteral("IFNULL(") + name + QStringLiteral(",0)") : name;
-}
-
-} // namespace
-
-QStringList moistureCorrection(const QString &table, const QString &id, bool moistureEmpty)
-{
-    return {update(table),
-            QStringLiteral(" SET NC=ROUND(NC*((30-%1)*1.68+100)/100,2)")
-                .arg(value("VLHKOST", moistureEmpty)),
+    return {update(table), QStringLiteral(" SET NC=ROUND(NC*((30-VLHKOST)*1.68+100)/100,2)"),
             whereId(id), QStringLiteral(";")};
 }
 
-QStringList deductionUpdate(const QString &table, const QString &id, bool moistureEmpty,
-                            bool impuritiesEmpty)
+QStringList deductionUpdate(const QString &table, const QString &id)
 {
-    const QString moisture = value("VLHKOST", moistureEmpty);
-    return {update(table),
-            QStringLiteral(" SET SRAZKA_NECI=ROUND(NETTO*%1/100,0)")
-                .arg(value("NECISTOTY", impuritiesEmpty)),
-            QStringLiteral(" ,SRAZKA_VLH=IF(%1>@zakVlh,ROUND(NETTO*(%1-@zakVlh)/100,0),0)")
-                .arg(moisture),
-            QStringLiteral(" ,VYKUP=NETTO-SRAZKA_NECI-SRAZKA_VLH"),
-            QStringLiteral(" ,NCCELKEM=VYKUP*NC/1000"),
-            QStringLiteral(" ,DATCASVST=NOW()"),
-            whereId(id),
-            QStringLiteral(";")};
+    return {
+        update(table),
+        QStringLiteral(" SET SRAZKA_NECI=ROUND(NETTO*NECISTOTY/100,0)"),
+        QStringLiteral(" ,SRAZKA_VLH=IF(VLHKOST>@zakVlh,ROUND(NETTO*(VLHKOST-@zakVlh)/100,0),0)"),
+        QStringLiteral(" ,VYKUP=NETTO-SRAZKA_NECI-SRAZKA_VLH"),
+        QStringLiteral(" ,NCCELKEM=VYKUP*NC/1000"),
+        QStringLiteral(" ,DATCASVST=NOW()"),
+        whereId(id),
+        QStringLiteral(";")};
 }
 
 } // namespace pricing

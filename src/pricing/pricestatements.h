@@ -32,9 +32,10 @@ QStringList serviceUpdate(const QString &table, const QString &column, double pr
                           const QString &id);
 QString baseMoistureLine(double baseMoisture);
 QStringList priceUpdate(const QString &table, double price, double rate, const QString &id);
-// moistureEmpty: the ticket has no moisture; it then counts as 0 in the statement
-QStringList moistureCorrection(const QString &table, const QString &id, bool moistureEmpty);
-QStringList deductionUpdate(const QString &table, const QString &id, bool moistureEmpty,
-                            bool impuritiesEmpty);
+// A ticket without a moisture reading ends without a price here (NULL): a reading is never
+// invented as 0.
+QStringList moistureCorrection(const QString &table, const QString &id);
+// Without an impurities reading the purchased weight and the total stay empty (NULL).
+QStringList deductionUpdate(const QString &table, const QString &id);
 
 } // namespace pricing

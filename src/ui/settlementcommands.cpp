@@ -1,5 +1,6 @@
 #include "settlementcommands.h"
 
+#include "app/dialogue.h"
 #include "app/session.h"
 #include "bottompanel.h"
 #include "datefield.h"
@@ -92,7 +93,11 @@ void SettlementCommands::openExchange()
 
 void SettlementCommands::assignPrices()
 {
-    pricing::assignPrices(m_session.listing(), m_session.connection());
+    const QList<pricing::UnpricedTicket> unpriced =
+        pricing::assignPrices(m_session.listing(), m_session.connection());
+    if (!unpriced.isEmpty())
+        m_session.dialogue().tell({QStringLiteral("Dosadit Kč"), pricing::unpricedMessage(unpriced),
+                                   app::Message::Icon::Warning});
 }
 
 void SettlementCommands::writeInvoice()

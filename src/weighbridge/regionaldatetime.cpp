@@ -54,9 +54,10 @@ QDate withFullYear(const QDate &date)
 
 } // namespace
 
-std::optional<QDateTime> readRegionalDateTime(const QString &text, const QLocale &locale)
+namespace {
+
+std::optional<QDateTime> readInLocale(const QString &value, const QLocale &locale)
 {
-    const QString value = text.simplified();
     for (const QString &time : timeFormats(locale)) {
         for (const QString &date : dateFormats(locale)) {
             const QString format = time.isEmpty() ? date : date + u' ' + time;
@@ -67,6 +68,25 @@ std::optional<QDateTime> readRegionalDateTime(const QString &text, const QLocale
                 return QDateTime(withFullYear(moment.date()), moment.time());
             return moment;
         }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// The workstation's forms first; then the Czech ones the weighbridge writes and ISO, so that a
+// service is never refused a file for its environment alone.
+std::optional<QDateTime> readRegionalDateTime(const QString &text, const QLocale &locale)
+{
+    const QString value = text.simplified();
+    for (const QLocale &tried : {locale, QLocale(QLocale::Czech, QLocale::Czechia)}) {
+        if (const std::optional<QDateTime> moment = readInLocale(value, tried))
+            return moment;
+    }
+    for (const Qt::DateFormat iso : {Qt::ISODate, Qt::ISODateWithMs}) {
+        const QDateTime moment = QDateTime::fromString(value, iso);
+        if (moment.isValid())
+            return QDateTime(moment.date(), moment.time());
     }
     return std::nullopt;
 }

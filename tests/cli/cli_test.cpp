@@ -73,11 +73,27 @@ TEST(Cli, importTakesTheFileOverAndFailsLoudly)
         QStringLiteral("5001 2026-12-11 07:42:10"));
     EXPECT_TRUE(QFile::exists(site.workingDir() + QStringLiteral("/apo.txt")));
 
-    const Outcome wrongRegion =
-        runCli({QStringLiteral("import"), ticket}, site.workingDir(), "en_US.UTF-8");
-    EXPECT_EQ(wrongRegion.exitCode, 1);
-    EXPECT_TRUE(wrongRegion.errors.contains(QStringLiteral("is not a valid date and time")))
-        << wrongRegion.errors.toStdString();
+    // a service's environment with another locale or none reads the weighbridge's dates too
+    for (const char *language : {"en_US.UTF-8", "C", ""}) {
+        const Outcome otherRegion =
+            runCli({QStringLiteral("import"), ticket}, site.workingDir(), language);
+        EXPECT_EQ(otherRegion.exitCode, 0) << language << otherRegion.errors.toStdString();
+    }
+    EXPECT_EQ(
+        database.scalar(QStringLiteral("select concat(cislodokla, ' ', datbrutto) from vazlab")),
+        QStringLiteral("5001 2026-12-11 07:42:10"));
+    QFile broken(ticket);
+    ASSERT_TRUE(broken.open(QIODevice::ReadWrite));
+    QByteArray content = broken.readAll();
+    content.replace("11.12.2026 07:42:10", "41.12.2026 07:42:10");
+    broken.resize(0);
+    broken.write(content);
+    broken.close();
+    const Outcome wrongDate =
+        runCli({QStringLiteral("import"), ticket}, site.workingDir(), "cs_CZ.UTF-8");
+    EXPECT_EQ(wrongDate.exitCode, 1);
+    EXPECT_TRUE(wrongDate.errors.contains(QStringLiteral("is not a valid date and time")))
+        << wrongDate.errors.toStdString();
 
     const Outcome missing =
         runCli({QStringLiteral("import"), site.workingDir() + QStringLiteral("/none.xml")},
@@ -136,6 +152,18 @@ TEST(Cli, settleRunsThePriceAssignmentForTheTicketsGiven)
         database.scalar(QStringLiteral(
             "select group_concat(concat_ws('|', NC, VYKUP, NCCELKEM) order by id) from vazlab")),
         QStringLiteral("5000.00|19600.00|98000.00,5000.00|10000.00|50000.00"));
+
+    database.connection().exec(QStringLiteral(
+        "insert into vazlab (id, CISLODOKLA, DATUM, KOMODITA, NETTO, VLHKOST, NECISTOTY) values "
+        "(43, 3, curdate(), '61', 10000, 14, null), (44, 4, curdate(), '70', 10000, 14, 0)"));
+    const Outcome unpriced =
+        runCli({QStringLiteral("settle"), QStringLiteral("--id"), QStringLiteral("43"),
+                QStringLiteral("--id"), QStringLiteral("44")},
+               site.workingDir());
+    EXPECT_EQ(unpriced.exitCode, 3); // done, with tickets to look at
+    EXPECT_TRUE(unpriced.errors.contains(QStringLiteral("3 – chybí vlhkost/nečistoty")))
+        << unpriced.errors.toStdString();
+    EXPECT_TRUE(unpriced.errors.contains(QStringLiteral("4 – bez ceníku")));
 
     const Outcome missing =
         runCli({QStringLiteral("settle"), QStringLiteral("--id"), QStringLiteral("99")},

@@ -59,8 +59,9 @@ const Case cases[] = {
     // an issue ticket is priced like a receipt
     {10, "'10001', '61', 15, 1, '04'",
      "A1|CZA1|3600.00|0.00|5000.00|1.0000|200.00|200.00|19600.00|98000.00"},
-    // no moisture and no impurities count as 0, also in the correction and the deductions
-    {11, "'', '62', null, null, '01'", "-|-|0.00|0.00|6016.00|1.0000|0.00|0.00|20000.00|120320.00"},
+    // no moisture and no impurities: no reading is invented, so "62" gets no price (NC, the
+    // impurity deduction, VYKUP and NCCELKEM stay NULL, which concat_ws leaves out)
+    {11, "'', '62', null, null, '01'", "-|-|0.00|0.00|1.0000|0.00"},
 };
 
 } // namespace
@@ -116,7 +117,12 @@ TEST_F(PriceAssignmentTest, selectedTicketsAreSettledByTheRulesOfBothPriceLists)
     for (int row = 0; row < listing.rowCount(); ++row)
         all << row;
     selectRows(all);
-    pricing::assignPrices(listing, connection);
+    const QList<pricing::UnpricedTicket> unpriced = pricing::assignPrices(listing, connection);
+    QStringList told;
+    for (const pricing::UnpricedTicket &ticket : unpriced)
+        told << ticket.number + u' ' + ticket.reason;
+    EXPECT_EQ(told, (QStringList{QStringLiteral("3 bez ceníku"), QStringLiteral("4 bez ceníku"),
+                                 QStringLiteral("11 chybí vlhkost/nečistoty")}));
     for (const Case &c : cases) {
         // the tickets without a partner row keep the ICO and DIC they had
         QString expected = QString::fromLatin1(c.settled);
@@ -125,8 +131,8 @@ TEST_F(PriceAssignmentTest, selectedTicketsAreSettledByTheRulesOfBothPriceLists)
         EXPECT_EQ(settled(c.number), expected) << "ticket " << c.number;
     }
     EXPECT_EQ(listing.currentRow(), listing.rowCount() - 1);
-    EXPECT_EQ(listing.current()->text(QStringLiteral("NC")),
-              QStringLiteral("6016.00")); // read anew
+    EXPECT_EQ(listing.current()->text(QStringLiteral("KURZ")),
+              QStringLiteral("1.0000")); // read anew
 
     // settling again gives the same values
     const QString before = database.scalar(
