@@ -36,10 +36,11 @@ struct Pair {
     {
         return pairKey(warehouse) == pairKey(w) && pairKey(commodity) == pairKey(c);
     }
+    // NULL and an empty text are one pair, as the walk reads them
     QString where() const
     {
-        return QStringLiteral(" where sklad=") + sql::text(warehouse) +
-               QStringLiteral(" and komodita=") + sql::text(commodity) + u';';
+        return QStringLiteral(" where ifnull(sklad,'')=") + sql::text(warehouse) +
+               QStringLiteral(" and ifnull(komodita,'')=") + sql::text(commodity) + u';';
     }
 };
 
@@ -117,8 +118,10 @@ QString stockSourceStatement(const StockRequest &request)
     return QStringLiteral("select * from vazlab\n where datum >=") + sql::date(request.from) +
            QStringLiteral("\n   and datum <=") + sql::date(request.to) +
            (request.order == StockOrder::WarehouseCommodity
-                ? QStringLiteral("\n order by sklad,komodita,datbrutto,typdokladu")
-                : QStringLiteral("\n order by komodita,sklad,datbrutto,typdokladu"));
+                ? QStringLiteral("\n order by ifnull(sklad,''),ifnull(komodita,''),datbrutto,"
+                                 "typdokladu")
+                : QStringLiteral("\n order by ifnull(komodita,''),ifnull(sklad,''),datbrutto,"
+                                 "typdokladu"));
 }
 
 QList<WarehouseName> readWarehouseNames(const QString &path)
@@ -197,6 +200,32 @@ void computeStock(db::Connection &connection, const QString &workingDir, const Q
     }
     script.save(workingDir + QStringLiteral("/as.txt"));
     db::runScript(connection, script);
+    const db::ResultSet session = connection.query(QStringLiteral("select connection_id()"));
+    for (const QString &statement :
+         publishStatements(stationNo, QString::fromLatin1(session.bytes(0, 0))))
+        connection.exec(statement);
+}
+
+// The stock is computed in a table of the connection's own; other programs read the work table
+// by its name. The result takes the name's place in one rename, so a reader finds the last
+// complete stock, never a half-filled one; the staging tables are named after the connection,
+// so two workstations numbered alike do not cross.
+QStringList publishStatements(const QString &stationNo, const QString &connectionId)
+{
+    const QString table = tickets::workTableName(stationNo);
+    const QString staged = table + QStringLiteral("_new") + connectionId;
+    const QString replaced = table + QStringLiteral("_old") + connectionId;
+    return {QStringLiteral("DROP TABLE IF EXISTS ") + staged + QStringLiteral(", ") + replaced,
+            QStringLiteral("CREATE TABLE ") + staged +
+                QStringLiteral(" COLLATE cp1250_general_ci select * from ") + table +
+                QStringLiteral(" limit 0,0"),
+            QStringLiteral("insert into ") + staged + QStringLiteral(" select * from ") + table,
+            QStringLiteral("DROP TEMPORARY TABLE ") + table, // the shared name is seen again
+            QStringLiteral("CREATE TABLE IF NOT EXISTS ") + table + QStringLiteral(" LIKE ") +
+                staged,
+            QStringLiteral("RENAME TABLE ") + table + QStringLiteral(" TO ") + replaced +
+                QStringLiteral(", ") + staged + QStringLiteral(" TO ") + table,
+            QStringLiteral("DROP TABLE ") + replaced};
 }
 
 QString stockPrintStatement(const QString &stationNo, StockOrder order)

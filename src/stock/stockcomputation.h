@@ -38,9 +38,14 @@ db::Script stockScript(const db::ResultSet &source, const QString &stationNo,
                        const std::function<void()> &eachRow = {});
 
 // The whole computation: source query (dumped to "ab.txt"), walk, script (dumped to "as.txt")
-// run on the connection. The work table is the connection's own.
+// run on the connection in a table of its own, then the result published as the work table,
+// which stays, for other programs too, until the next computation replaces it.
 void computeStock(db::Connection &connection, const QString &workingDir, const QString &stationNo,
                   const StockRequest &request, const std::function<void()> &eachRow = {});
+
+// The statements that put the connection's computed table in the place of the shared work
+// table in one step.
+QStringList publishStatements(const QString &stationNo, const QString &connectionId);
 
 // The print's query and template by sort order and language.
 QString stockPrintStatement(const QString &stationNo, StockOrder order);

@@ -86,7 +86,7 @@ TEST_F(StockTest, oneReceiptWritesItsPairAsTheScriptSays)
                            "update tmp00vala",
                            " set brutto=0, tara=0, netto=0,",
                            " \tVLHKOST=0,OBJEM_HMOT=0,PODIL_SITO=0,OBSAH_N=0",
-                           " where sklad='01' and komodita='PS';",
+                           " where ifnull(sklad,'')='01' and ifnull(komodita,'')='PS';",
                            "update tmp00vala",
                            " set brutto=10000",
                            " ,tara=0",
@@ -94,7 +94,7 @@ TEST_F(StockTest, oneReceiptWritesItsPairAsTheScriptSays)
                            " ,objem_hmot=70",
                            " ,podil_sito=80",
                            " ,obsah_N=2",
-                           " where sklad='01' and komodita='PS';",
+                           " where ifnull(sklad,'')='01' and ifnull(komodita,'')='PS';",
                            "update tmp00vala",
                            " set netto=brutto-tara;"};
     const qsizetype at = lines.indexOf(pair.first());
@@ -151,4 +151,41 @@ TEST_F(StockTest, warehouseNamesComeFromTheFileAndAMissingFileStopsBeforeTheScri
     EXPECT_EQ(rows().size(), 1); // the table as it was
     EXPECT_EQ(stock::stockTemplate(stock::StockOrder::CommodityWarehouse, true),
               QStringLiteral("skl2n"));
+}
+
+// A receipt whose warehouse or commodity is stored as NULL belongs with the empty pair.
+TEST_F(StockTest, anEmptyWarehouseStoredAsNullSumsWithTheEmptyPair)
+{
+    ticket("", "PS", "01 Příjem", 10000, 14, "", 8);
+    ticket("01", "PS", "01 Příjem", 2000, 14, "", 8);
+    database.connection().exec(QStringLiteral(
+        "insert into vazlab (DATUM, DATBRUTTO, SKLAD, KOMODITA, TYPDOKLADU, BRUTTO, TARA, NETTO, "
+        "VLHKOST) values ('2026-08-01', '2026-08-01 09:00:00', NULL, 'PS', '01 Příjem', 24000, "
+        "14000, 10000, 16), ('2026-08-01', '2026-08-01 10:00:00', NULL, NULL, '04 Výdej', 9000, "
+        "6000, 3000, 0)"));
+    compute();
+    // the NULL pair's row is its first ticket's, NULLs and all (concat_ws leaves them out)
+    EXPECT_EQ(rows(),
+              (QStringList{"0.00|3000.00|-3000.00|0.00|04", "|PS|20000.00|0.00|20000.00|15.00|01|",
+                           "01|PS|2000.00|0.00|2000.00|14.00|01|Sklad U Nováka"}));
+}
+
+// Another program (a second connection) reads the last complete stock by the work table's name.
+TEST_F(StockTest, theResultIsTheSharedWorkTableForOtherPrograms)
+{
+    ticket("01", "PS", "01 Příjem", 1000, 10);
+    db::Connection computing;
+    computing.setSettings(database.settings());
+    stock::computeStock(computing, working.path(), QStringLiteral("00"),
+                        {QDate(2026, 8, 1), QDate(2026, 8, 31)});
+    EXPECT_EQ(database.scalar(QStringLiteral("select concat(sklad, '|', netto) from tmp00vala")),
+              QStringLiteral("01|1000.00"));
+    ticket("02", "PS", "01 Příjem", 500, 10);
+    stock::computeStock(computing, working.path(), QStringLiteral("00"),
+                        {QDate(2026, 8, 1), QDate(2026, 8, 31)});
+    computing.close(); // "do lišty": the result stays
+    EXPECT_EQ(database.count(QStringLiteral("tmp00vala")), 2);
+    EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from information_schema.tables "
+                                             "where table_name like 'tmp00vala%'")),
+              QStringLiteral("1")); // no staging table left behind
 }
