@@ -46,6 +46,39 @@ void drawFrame(QPainter &painter, const QRectF &r, const FrameStyle &frame)
         painter.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+double firstLineTop(const ReportObject &o, const QRectF &box, double textHeight)
+{
+    if (o.alignment & Qt::AlignBottom)
+        return box.bottom() - o.gapY - textHeight;
+    if (o.alignment & Qt::AlignVCenter)
+        return box.top() + (box.height() - textHeight) / 2;
+    return box.top() + o.gapY;
+}
+
+// A figure wider than its memo is drawn narrower until it fits, down to a width that still
+// reads; beyond that it runs out of its box, whole. Leading digits are never cut off.
+void drawFigure(QPainter &painter, const PagePrimitive &p, const TextLayout &layout,
+                const QString &line, double y)
+{
+    const ReportObject &o = *p.object;
+    const QRectF box = p.rect;
+    const double room = box.width() - 2 * o.gapX;
+    const double width = layout.advance(line);
+    const double factor = std::max(0.6, room / width);
+    double x = box.left() + o.gapX;
+    if (o.alignment & Qt::AlignRight)
+        x += room - width * factor;
+    else if (o.alignment & Qt::AlignHCenter)
+        x += (room - width * factor) / 2;
+    painter.save();
+    painter.translate(x, y + layout.ascent());
+    painter.scale(factor, 1);
+    painter.setFont(o.font);
+    painter.setPen(o.fontColor);
+    painter.drawText(QPointF(0, 0), line);
+    painter.restore();
+}
+
 void drawText(QPainter &painter, const PagePrimitive &p, const TextLayout &layout)
 {
     const ReportObject &o = *p.object;
@@ -60,6 +93,10 @@ void drawText(QPainter &painter, const PagePrimitive &p, const TextLayout &layou
     double widest = 0;
     for (const QString &line : lines)
         widest = std::max(widest, layout.advance(line));
+    if (!rotated && lines.size() == 1 && widest > box.width() - 2 * o.gapX && isFigure(lines[0])) {
+        drawFigure(painter, p, layout, lines[0], firstLineTop(o, box, textHeight));
+        return;
+    }
     // clipping costs a PDF dearly: only text that runs out of its box is clipped
     const bool clip =
         o.clipped && (widest > box.width() - 2 * o.gapX || textHeight > box.height() - 2 * o.gapY);
@@ -73,11 +110,7 @@ void drawText(QPainter &painter, const PagePrimitive &p, const TextLayout &layou
             painter.rotate(-o.rotation);
         }
     }
-    double y = box.top() + o.gapY;
-    if (o.alignment & Qt::AlignBottom)
-        y = box.bottom() - o.gapY - textHeight;
-    else if (o.alignment & Qt::AlignVCenter)
-        y = box.top() + (box.height() - textHeight) / 2;
+    double y = firstLineTop(o, box, textHeight);
     painter.setFont(o.font);
     painter.setPen(o.fontColor);
     for (const QString &line : lines) {

@@ -2,6 +2,7 @@
 
 #include "reporttemplate.h"
 
+#include <QRegularExpression>
 #include <mutex>
 
 namespace reports {
@@ -25,6 +26,13 @@ void installFontSubstitutes()
     });
 }
 
+bool isFigure(const QString &line)
+{
+    static const QRegularExpression figure(
+        QStringLiteral("^\\s*[-+(]?[0-9][0-9 \\x{00A0}\\x{202F}.,'-]*[)%]?\\s*$"));
+    return figure.match(line).hasMatch();
+}
+
 TextLayout::TextLayout(const ReportObject &memo)
     : m_memo(memo)
     , m_metrics(memo.font)
@@ -42,7 +50,7 @@ QStringList TextLayout::lines(const QString &text, double width) const
     const double room = width - 2 * m_memo.gapX;
     QStringList out;
     for (const QString &paragraph : paragraphs) {
-        if (m_metrics.horizontalAdvance(paragraph) <= room) {
+        if (m_metrics.horizontalAdvance(paragraph) <= room || isFigure(paragraph)) {
             out << paragraph;
             continue;
         }

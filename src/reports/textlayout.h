@@ -28,6 +28,10 @@ private:
     double m_lineHeight;
 };
 
+// A figure: digits with their signs, separators and unit marks, nothing else. A figure is
+// never broken into lines.
+bool isFigure(const QString &line);
+
 // Fonts the templates name that Linux lacks, drawn by metric-compatible ones.
 void installFontSubstitutes();
 

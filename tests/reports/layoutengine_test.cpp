@@ -1,4 +1,8 @@
 #include "reports/layoutengine.h"
+#include "reports/pdfexport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -221,4 +225,24 @@ TEST(Layout, faultsOfTheTemplateStopThePreparation)
     }
     EXPECT_THROW(prepare(report(band("GroupFooter", "Lost", 10, {})), Rows::numbered(1)),
                  PrepareError);
+}
+
+// Printed and read back: a figure wider than its memo keeps every digit, unbroken.
+TEST(Layout, aFigureWiderThanItsMemoPrintsWhole)
+{
+    auto t = report(band("ReportTitle", "Title", 0,
+                         QStringLiteral("<TfrxMemoView Name=\"sum\" Left=\"0\" Width=\"45\" "
+                                        "Height=\"20\" HAlign=\"haRight\" Text=\"172 428 375,98\"/>"
+                                        "<TfrxMemoView Name=\"share\" Left=\"60\" Width=\"18\" "
+                                        "Height=\"20\" HAlign=\"haRight\" Text=\"80,07\"/>")));
+    const PreparedReport prepared = prepare(t, Rows());
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("figures.pdf"));
+    writePdf(prepared, pdf);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(10000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("172 428 375,98"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("80,07"))) << printed.toStdString();
 }
