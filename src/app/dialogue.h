@@ -10,7 +10,7 @@ namespace app {
 struct Message {
     enum class Icon { None, Warning, Stop, Information, Help };
 
-    std::optional<QString> title; // none: the box keeps the caption it had last
+    std::optional<QString> title; // none: the program's own caption
     QString text;
     Icon icon = Icon::None;
     QStringList buttons{QStringLiteral("OK")}; // the first confirms, the others cancel

@@ -17,7 +17,9 @@ public:
     static constexpr int Confirm = 1;
     static constexpr int Cancel = 2;
 
-    QString caption = QStringLiteral("Vážní listy KOR");
+    static QString programCaption() { return QStringLiteral("Vážní listy KOR"); }
+
+    QString caption = programCaption();
     QString text;
     Icon icon = Icon::None;
     int buttonCount = 1;

@@ -12,8 +12,9 @@ DotazDialogue::DotazDialogue(DotazBox &box, QWidget *parent)
 
 int DotazDialogue::show(const app::Message &message)
 {
-    if (message.title)
-        m_box.caption = *message.title;
+    // every message carries its own title: one without shows the program's, never the title
+    // the box had for the message before
+    m_box.caption = message.title.value_or(DotazBox::programCaption());
     m_box.text = message.text;
     m_box.icon = message.icon;
     m_box.buttonCount = int(std::clamp<qsizetype>(message.buttons.size(), 1, 3));

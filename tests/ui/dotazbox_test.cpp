@@ -2,6 +2,7 @@
 #include "support/modalhelper.h"
 #include "support/printers.h"
 #include "ui/dotazbox.h"
+#include "ui/dotazdialogue.h"
 #include "ui/errorguard.h"
 #include "ui/translations.h"
 
@@ -119,4 +120,21 @@ TEST(DotazBox, standsInTheMiddleOfTheScreenNotOverItsWindow)
     dotaz.show(&window);
     EXPECT_LE((centre - screenCentre).manhattanLength(), 4)
         << centre.x() << ',' << centre.y() << " vs " << screenCentre.x() << ',' << screenCentre.y();
+}
+
+// After a message with a title of its own, the next one without shows the program's caption.
+TEST(DotazBox, everyMessageOfTheProgramCarriesItsOwnTitle)
+{
+    ui::DotazBox dotaz;
+    ui::DotazDialogue dialogue(dotaz, nullptr);
+    Seen titled;
+    inspectThen(titled, [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    dialogue.ask({QStringLiteral("Smazat vážní list."), QStringLiteral("Opravdu smazat?"),
+                  app::Message::Icon::Help, {QStringLiteral("Smazat"), QStringLiteral("Zpět")}});
+    Seen plain;
+    inspectThen(plain, [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    dialogue.tell({std::nullopt, QStringLiteral("Není nová verze."),
+                   app::Message::Icon::Information});
+    EXPECT_EQ(titled.title, QStringLiteral("Smazat vážní list."));
+    EXPECT_EQ(plain.title, QStringLiteral("Vážní listy KOR"));
 }
