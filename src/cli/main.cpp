@@ -325,7 +325,8 @@ int checkSequence(const QStringList &arguments)
 }
 
 // "Kontrola nové verze" without installing: prints A (a newer build; its installer fetched
-// unless --no-fetch), N or E (no connection), then what was compared.
+// unless --no-fetch), N, E (no connection) or I (a newer build without its installer), then
+// what was compared.
 int updateCheck(const QStringList &arguments)
 {
     const bool fetch = !arguments.contains(QStringLiteral("--no-fetch"));
@@ -343,7 +344,7 @@ int updateCheck(const QStringList &arguments)
         out() << "reason:       " << result.reason << '\n';
     if (!result.installerPath.isEmpty() && result.result == u'A')
         out() << "installer:    " << result.installerPath << '\n';
-    return result.result == u'E' ? 1 : 0;
+    return result.result == u'E' || result.result == u'I' ? 1 : 0;
 }
 
 // Printing lays text out with real fonts, which takes the GUI application (without a screen).

@@ -6,6 +6,7 @@
 #include "db/filebytes.h"
 #include "httpfetch.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -90,8 +91,12 @@ UpdateResult checkForUpdate(const UpdateSettings &settings, bool fetchInstaller)
     if (lines.size() < 2)
         return failed(result, u'N', QStringLiteral("Soubor verze nemá druhý řádek."));
     result.publishedStamp = publishedStamp(lines[1], settings.programFileName);
-    result.result = result.publishedStamp > result.localStamp ? u'A' : u'N';
-    if (result.result == u'N')
+    // only a real date and time names a build; anything else on the line is no newer one
+    const bool stamped = QDateTime::fromString(result.publishedStamp, StampFormat).isValid();
+    result.result = stamped && result.publishedStamp > result.localStamp ? u'A' : u'N';
+    if (!stamped)
+        result.reason = QStringLiteral("Zveřejněná verze nemá platné datum a čas.");
+    else if (result.result == u'N')
         result.reason = QStringLiteral("Zveřejněná verze není novější.");
     writeLog(settings.folder + QStringLiteral("/verze.log"), result);
 
@@ -102,8 +107,12 @@ UpdateResult checkForUpdate(const UpdateSettings &settings, bool fetchInstaller)
         const Fetched installer =
             fetchFile(fileOnServer(settings.server, settings.packageName + QStringLiteral(".exe")),
                       result.installerPath);
-        if (installer.outcome != Fetched::Outcome::Saved)
-            return fetchFailure(result, installer);
+        if (installer.outcome != Fetched::Outcome::Saved) {
+            result.installerPath.clear();
+            return failed(result,
+                          installer.outcome == Fetched::Outcome::NoConnection ? u'E' : u'I',
+                          installer.detail);
+        }
         QFile::setPermissions(result.installerPath,
                               QFile::permissions(result.installerPath) | QFile::ExeOwner);
     }

@@ -21,7 +21,9 @@ struct UpdateSettings {
 UpdateSettings updateSettingsOf(const app::AppPaths &paths, const QString &programFile);
 
 struct UpdateResult {
-    QChar result = u'N'; // A newer build (installer fetched when asked), N none, E no connection
+    // A newer build (installer fetched when asked), N none, E no connection, I a newer build
+    // whose installer could not be fetched
+    QChar result = u'N';
     QString localStamp;
     QString publishedStamp;
     QString reason; // why N or E, for the command line

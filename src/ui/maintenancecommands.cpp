@@ -62,6 +62,13 @@ void MaintenanceCommands::checkForUpdate()
         m_session.dialogue().tell(message);
         return;
     }
+    if (outcome.result == u'I') {
+        message.text = QStringLiteral("Je k dispozici nová verze, ale její instalační program se "
+                                      "nepodařilo stáhnout.");
+        message.icon = app::Message::Icon::Stop;
+        m_session.dialogue().tell(message);
+        return;
+    }
     if (outcome.result == u'E') {
         message.text = QStringLiteral("Chyba připojení.");
         message.icon = app::Message::Icon::Stop;

@@ -69,6 +69,8 @@ TEST_F(UpdateCheckTest, stampsComparedAsText)
         {"vovuvaKOR.exe 2017-03-15 10:20:27.000", u'N'},      // older
         {"x\\VOVUVAKOR.EXE\t2017-03-16 00:00:00.000 ", u'A'}, // other letter case
         {"<html>Internal error</html>", u'N'},                // no name, no ".000"
+        {"vovuvaKOR.exe 2099-13-45 10:20:29.000", u'N'},      // no real date: no newer build
+        {"vovuvaKOR.exe zzzz.000", u'N'},                     // text sorting after any stamp
     };
     for (const auto &c : cases) {
         publish(c.line2);
@@ -99,10 +101,11 @@ TEST_F(UpdateCheckTest, failuresNeverLeaveAFileToTrust)
     EXPECT_EQ(result.result, u'N');
     EXPECT_FALSE(result.reason.isEmpty());
 
-    // a newer build whose installer the server lacks: nothing to start
+    // a newer build whose installer the server lacks: nothing to start, and it says so
     server.serve("/soubory/setupvlkor.ver", "x\r\nvovuvaKOR.exe 2018-01-01 00:00:00.000\r\n");
     result = maintenance::checkForUpdate(settings, true);
-    EXPECT_EQ(result.result, u'N');
+    EXPECT_EQ(result.result, u'I');
+    EXPECT_TRUE(result.installerPath.isEmpty());
     EXPECT_FALSE(QFile::exists(path("setupvlkor.exe")));
 
     settings.server = QUrl(QStringLiteral("http://127.0.0.1:1"));
