@@ -10,6 +10,7 @@
 #include "db/sqlliteral.h"
 #include "tickets/worktable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <optional>
@@ -124,10 +125,35 @@ QString stockSourceStatement(const StockRequest &request)
                                  "typdokladu"));
 }
 
+// The office writes the file in cp1250; a Linux editor saves it as UTF-8, which is taken as such.
+QString warehouseNamesText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8(bytes);
+    if (!utf8.hasError()) {
+        QString text = asUtf8;
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    return QStringDecoder("windows-1250")(bytes);
+}
+
+QString ensureWarehouseNamesFile(const QString &workingDir)
+{
+    const QString path = workingDir + QStringLiteral("/sklady.txt");
+    if (!QFile::exists(path))
+        vk::writeFileBytes(path, {});
+    return path;
+}
+
 QList<WarehouseName> readWarehouseNames(const QString &path)
 {
-    QStringDecoder cp1250("windows-1250");
-    const QString text = cp1250(vk::readFileBytes(path));
+    if (!QFile::exists(path))
+        throw vk::Error(QStringLiteral("Chybí soubor se jmény skladů %1. Tlačítkem „Sklady“ jej "
+                                       "založíte.")
+                            .arg(QDir::toNativeSeparators(path)));
+    const QString text = warehouseNamesText(vk::readFileBytes(path));
     QList<WarehouseName> names;
     for (QString line : text.split(u'\n')) {
         if (line.endsWith(u'\r'))

@@ -31,6 +31,10 @@ QString stockSourceStatement(const StockRequest &request);
 // "sklady.txt": "code;name" per line (cp1250); a line without ";" is a code with no name.
 // Throws vk::Error when the file cannot be read.
 QList<WarehouseName> readWarehouseNames(const QString &path);
+// The text of "sklady.txt": cp1250 as the office writes it, or UTF-8 where it is valid UTF-8.
+QString warehouseNamesText(const QByteArray &bytes);
+// "sklady.txt" of the working folder, made empty when there is none; its path.
+QString ensureWarehouseNamesFile(const QString &workingDir);
 // The script that rebuilds the work table with one row per warehouse and commodity pair of
 // `source` (rows in the walk's order). `eachRow` runs after every source row.
 db::Script stockScript(const db::ResultSet &source, const QString &stationNo,

@@ -79,8 +79,8 @@ StockDialog::StockDialog(app::Session &session, QWidget *parent)
         {"Do XLS", [this] { exportToExcel(); }},
         {"Sklady",
          [this] {
-             QDesktopServices::openUrl(
-                 QUrl::fromLocalFile(m_session.paths().inWorkingDir(QStringLiteral("sklady.txt"))));
+             QDesktopServices::openUrl(QUrl::fromLocalFile(
+                 stock::ensureWarehouseNamesFile(m_session.paths().workingDir)));
          }},
         {"Zpět", [this] { reject(); }},
     };

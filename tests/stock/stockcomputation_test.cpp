@@ -3,6 +3,7 @@
 #include "support/testdatabase.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -146,7 +147,13 @@ TEST_F(StockTest, warehouseNamesComeFromTheFileAndAMissingFileStopsBeforeTheScri
     QFile::remove(working.filePath(QStringLiteral("sklady.txt")));
     QFile::remove(working.filePath(QStringLiteral("as.txt")));
     ticket("06", "PS", "01 Příjem", 1000);
-    EXPECT_THROW(compute(), vk::Error);
+    try {
+        compute();
+        ADD_FAILURE() << "computed without sklady.txt";
+    } catch (const vk::Error &error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Chybí soubor se jmény skladů")))
+            << error.message().toStdString();
+    }
     EXPECT_FALSE(QFile::exists(working.filePath(QStringLiteral("as.txt"))));
     EXPECT_EQ(rows().size(), 1); // the table as it was
     EXPECT_EQ(stock::stockTemplate(stock::StockOrder::CommodityWarehouse, true),
@@ -188,4 +195,17 @@ TEST_F(StockTest, theResultIsTheSharedWorkTableForOtherPrograms)
     EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from information_schema.tables "
                                              "where table_name like 'tmp00vala%'")),
               QStringLiteral("1")); // no staging table left behind
+}
+
+TEST(WarehouseNames, readAsCp1250OrAsUtf8WhereAnEditorSavedThemSo)
+{
+    const QString name = QStringLiteral("Sklad Dvanáct");
+    EXPECT_EQ(stock::warehouseNamesText(QStringEncoder("windows-1250")(name)), name);
+    EXPECT_EQ(stock::warehouseNamesText(name.toUtf8()), name);
+    EXPECT_EQ(stock::warehouseNamesText("\xEF\xBB\xBF" + name.toUtf8()), name);
+
+    QTemporaryDir working;
+    const QString made = stock::ensureWarehouseNamesFile(working.path());
+    EXPECT_EQ(QFileInfo(made).size(), 0);
+    EXPECT_TRUE(stock::readWarehouseNames(made).isEmpty());
 }
