@@ -55,6 +55,31 @@ namespace {
     throw vk::Error::fileUnwritable(path, reason);
 }
 
+// Widths in characters, from the title and the first rows: enough to read every column and to
+// show a date whole (a column too narrow for a date shows "###").
+QList<double> columnWidths(const ExportTable &table)
+{
+    constexpr int sampledRows = 500;
+    QList<double> widths;
+    for (int c = 0; c < table.columnCount(); ++c) {
+        qsizetype widest = table.title(c).size();
+        for (int r = 0; r < std::min(table.rowCount(), sampledRows); ++r) {
+            const ExportCell cell = table.cell(r, c);
+            switch (cell.kind) {
+            case ExportCell::Kind::Empty: break;
+            case ExportCell::Kind::Number:
+                widest = std::max(widest, QString::number(cell.number, 'f', 2).size());
+                break;
+            case ExportCell::Kind::Text: widest = std::max(widest, cell.text.size()); break;
+            case ExportCell::Kind::Date: widest = std::max<qsizetype>(widest, 10); break;
+            case ExportCell::Kind::DateTime: widest = std::max<qsizetype>(widest, 19); break;
+            }
+        }
+        widths << double(std::clamp<qsizetype>(widest, 4, 60)) + 2;
+    }
+    return widths;
+}
+
 lxw_datetime excelMoment(const ExportCell &cell)
 {
     const QDate d = cell.date;
@@ -75,9 +100,12 @@ void writeXlsx(const QString &path, const ExportTable &table)
     format_set_num_format(dateFormat, "dd.mm.yyyy");
     lxw_format *dateTimeFormat = workbook_add_format(workbook);
     format_set_num_format(dateTimeFormat, "dd.mm.yyyy hh:mm:ss");
-    for (int c = 0; c < table.columnCount(); ++c)
+    const QList<double> widths = columnWidths(table);
+    for (int c = 0; c < table.columnCount(); ++c) {
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
         worksheet_write_string(sheet, 0, lxw_col_t(c), table.title(c).toUtf8().constData(),
                                nullptr);
+    }
     for (int r = 0; r < table.rowCount(); ++r) {
         const lxw_row_t row = lxw_row_t(r + 1);
         for (int c = 0; c < table.columnCount(); ++c) {
@@ -134,6 +162,11 @@ void writeXmlSpreadsheet(const QString &path, const ExportTable &table)
     xml.writeStartElement(ns, QStringLiteral("Worksheet"));
     xml.writeAttribute(ns, QStringLiteral("Name"), QStringLiteral("List1"));
     xml.writeStartElement(ns, QStringLiteral("Table"));
+    for (const double width : columnWidths(table)) {
+        xml.writeEmptyElement(ns, QStringLiteral("Column"));
+        // points; a character of the default font is about six
+        xml.writeAttribute(ns, QStringLiteral("Width"), QString::number(width * 6));
+    }
     const auto data = [&](const char *type, const QString &value) {
         xml.writeStartElement(ns, QStringLiteral("Data"));
         xml.writeAttribute(ns, QStringLiteral("Type"), QLatin1String(type));

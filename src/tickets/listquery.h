@@ -10,7 +10,7 @@ struct ListInputs {
     QString filterClause;
     int typeIndex = 0; // 0 receipts ("01"), 1 issues ("04"), 2 every document
     QString yearText;  // empty or "Vše": every year
-    QString orderClause;
+    QString orderClause = QStringLiteral("order by cislodokla DESC"); // newest first
     QString filterText; // the filter as the user reads it
 };
 

@@ -1,5 +1,6 @@
 #include "exportdialog.h"
 
+#include "app/dialogue.h"
 #include "app/inifile.h"
 #include "app/session.h"
 #include "errorguard.h"
@@ -125,17 +126,22 @@ void ExportDialog::showDrive(const QString &root)
 void ExportDialog::exportNow()
 {
     const QString extension = exports::excelExtension(exports::officeVersions(m_session.paths()));
+    QString written;
     {
         WaitCursor wait;
         if (m_mode == Mode::List) {
             // read straight from the list's rows: the current row stays, nothing repaints
-            exports::exportList(m_session.listing().rows(), m_grid->currentLayout(), folder(),
-                                extension);
+            written = exports::exportList(m_session.listing().rows(), m_grid->currentLayout(),
+                                          folder(), extension);
         } else {
-            exports::exportStock(m_session.connection(), m_session.state().stationNo, folder(),
-                                 extension);
+            written = exports::exportStock(m_session.connection(), m_session.state().stationNo,
+                                           folder(), extension);
         }
     }
+    m_session.dialogue().tell(
+        {windowTitle(),
+         QStringLiteral("Uloženo do souboru %1.").arg(QDir::toNativeSeparators(written)),
+         app::Message::Icon::Information});
     accept();
 }
 

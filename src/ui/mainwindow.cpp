@@ -248,7 +248,6 @@ void MainWindow::runStartupSteps()
     runGuarded([this] {
         app::startDatabase(m_session);
         m_session.state().importFilePath = m_session.state().openDialogFileName;
-        m_listing.sortBy(QStringLiteral("cislodokla"), true); // newest first
         if (m_session.state().unattended)
             doListy();
         m_listCommands->loadLayoutIfSaved();

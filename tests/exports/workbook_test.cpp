@@ -58,6 +58,13 @@ TEST(Workbook, stockRowsInBothFormats)
         rows[1].contains(QStringLiteral("|int:815|datetime:2026-08-03 00:00:00|str:01 Příjem|")))
         << rows[1].toStdString();
     EXPECT_TRUE(rows[1].contains(QStringLiteral("float:12500.5"))) << rows[1].toStdString();
+    // readable columns: a date column wide enough for the date, a text for its text
+    const QList<double> widths =
+        workbookColumnWidths(working.filePath(QStringLiteral("vovuvas.xlsx")));
+    const QStringList titles = rows[0].split(u'|');
+    ASSERT_EQ(widths.size(), titles.size());
+    EXPECT_GE(widths[titles.indexOf(QStringLiteral("str:DATUM"))], 11);
+    EXPECT_GE(widths[titles.indexOf(QStringLiteral("str:NAZEVOSIVA"))], 16);
 
     // the Excel 2003 form: the same cells as XML Spreadsheet
     const QString xls = exports::exportStock(database.connection(), QStringLiteral("00"),

@@ -7,3 +7,5 @@
 // per row, cells joined by "|", each cell as its Python type and value ("int:815",
 // "str:ABC", "datetime:2015-02-01 00:00:00", "None").
 QStringList workbookRows(const QString &path);
+// Each column's width in characters, as Excel reads it.
+QList<double> workbookColumnWidths(const QString &path);

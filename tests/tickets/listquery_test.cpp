@@ -31,6 +31,8 @@ TEST(ListQuery, statementFollowsArchiveFilterTypeYearAndOrder)
     };
     for (const auto &c : cases)
         EXPECT_EQ(tickets::listStatement(c.inputs), c.expected);
+    // the list's own order, for the window and the command line alike: newest first
+    EXPECT_TRUE(tickets::listStatement({}).endsWith(u'\n' + order));
 }
 
 TEST(ListQuery, orderDeleteAndCaptionTexts)

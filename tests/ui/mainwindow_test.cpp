@@ -225,7 +225,6 @@ TEST_F(MainWindowTest, portThatIsNotANumberShowsTheErrorAndSkipsTheLaterStepsBut
     window->start();
     window->show();
     EXPECT_EQ(errors, QStringList{QStringLiteral("'abc' is not a valid integer value")});
-    EXPECT_EQ(window->listing().inputs().orderClause, QString());
     EXPECT_EQ(window->session().state().importFilePath, QString());
     EXPECT_TRUE(window->isVisible());
 

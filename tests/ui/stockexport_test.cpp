@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@ protected:
         dialog->findChild<QPushButton *>(QLatin1String(name))->click();
     }
     // Acts on the export dialog when it opens: the target folder, then "OK".
+    QStringList told;
     void exportWhenAsked()
     {
         whenModalOpens([this](QWidget *modal) {
@@ -34,6 +36,10 @@ protected:
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Export do VOVUVA.XLS"));
             dialog->setFolder(target.path());
+            whenModalOfClassOpens<QMessageBox>([this](QMessageBox *box) {
+                told << box->text();
+                box->accept();
+            });
             press(dialog, "suiButton1");
         });
     }
@@ -60,6 +66,8 @@ TEST_F(StockExportTest, listExportWritesTheGridAsShown)
     EXPECT_TRUE(rows[4].startsWith(QStringLiteral("str:12|int:815|"))) << rows[4].toStdString();
     EXPECT_EQ(listing().currentRow(), 1);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(told, QStringList{QStringLiteral("Uloženo do souboru %1.")
+                                    .arg(target.filePath(QStringLiteral("vovuva.xlsx")))});
 
     // the folder is remembered for the next export
     app::IniFile ini(site.programDir() + QStringLiteral("/vovuvaKOR.ini"));
