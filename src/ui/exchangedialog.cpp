@@ -1,7 +1,7 @@
 #include "exchangedialog.h"
 
 #include "app/session.h"
-#include "db/sqlliteral.h"
+#include "columnedit.h"
 #include "enterastab.h"
 #include "errorguard.h"
 #include "tickets/ticketlisting.h"
@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -38,6 +37,7 @@ ExchangeDialog::ExchangeDialog(app::Session &session, QWidget *parent)
     m_currency->setObjectName(QStringLiteral("MENA_BURZA"));
     m_currency->setEditable(true); // another currency can be typed
     m_currency->addItems({QStringLiteral("CZK"), QStringLiteral("EUR")});
+    m_currency->lineEdit()->setMaxLength(3); // the column's length
     m_enterAsTab->watch(m_currency);
     left->addWidget(m_currency, 2, 4);
     left->addWidget(new QLabel(QStringLiteral("Poznámka"), this), 3, 0);
@@ -104,19 +104,23 @@ QLineEdit *ExchangeDialog::addNumber(const QString &name)
 {
     QLineEdit *edit = addText(name, 32);
     edit->setAlignment(Qt::AlignRight);
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?[0-9\\s\\x{00a0}\\x{202f}.,]*")), edit));
+    edit->setAccessibleName(name == QStringLiteral("NC_BURZA") ? QStringLiteral("NC")
+                                                               : QStringLiteral("PC"));
+    // the column's digits and decimals: a price the column cannot hold cannot be typed
+    const db::ResultSet &rows = m_session.listing().rows();
+    const int column = rows.columnIndex(name);
+    db::Column definition{name, db::ColumnKind::Decimal, 15, 2};
+    fitToColumn(edit, column >= 0 ? rows.columns()[column] : definition);
     connect(edit, &QLineEdit::editingFinished, this,
             [this, edit] { showNumber(edit, numberIn(edit)); });
     return edit;
 }
 
-// As the edit shows it in the workstation's form, or as typed in another ("1 234,50").
+// As the edit shows it in the workstation's form ("1 234,50"); a number it does not hold whole
+// stops the write with the field named.
 double ExchangeDialog::numberIn(const QLineEdit *edit) const
 {
-    bool regional = false;
-    const double value = locale().toDouble(edit->text(), &regional);
-    return regional ? value : sql::typedNumber(edit->text()).toDouble();
+    return valueToStore(edit).toDouble();
 }
 
 void ExchangeDialog::showNumber(QLineEdit *edit, double value) const
@@ -144,8 +148,9 @@ pricing::ExchangeData ExchangeDialog::data() const
 
 void ExchangeDialog::write()
 {
-    m_zapsat->setEnabled(false); // a failure leaves only "Zpět"
-    pricing::writeExchangeData(m_session.listing(), m_session.connection(), data());
+    const pricing::ExchangeData values = data(); // a number not whole is said before anything
+    m_zapsat->setEnabled(false);                 // a failure leaves only "Zpět"
+    pricing::writeExchangeData(m_session.listing(), m_session.connection(), values);
     accept();
 }
 

@@ -1,4 +1,5 @@
 #include "support/listfixture.h"
+#include "support/modalhelper.h"
 #include "ui/bottompanel.h"
 #include "ui/datefield.h"
 
@@ -6,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -81,8 +83,14 @@ TEST_F(SettlementCommandsTest, dosaditSettlesTheSelectedTickets)
 {
     panel()->dosaditKc->setChecked(true);
     selectRows({0});
+    QString told;
+    whenModalOfClassOpens<QMessageBox>([&told](QMessageBox *box) {
+        told = box->text();
+        box->accept();
+    });
     panel()->dosadit->click();
     EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(told, QStringLiteral("Bez ceny zůstaly vážní listy:\n819 – chybí vlhkost/nečistoty"));
     EXPECT_EQ(listing().selectedCount(), 1);
     EXPECT_EQ(column(QStringLiteral("NC")), QStringLiteral("-,-,-,-,0.00")); // no price list: 0
 }
