@@ -98,6 +98,8 @@ BottomPanel::BottomPanel(QWidget *parent)
         place(new QCheckBox(QStringLiteral("úhrada faktur"), fakturaFrame), "suiCheckBox1", 18, 7);
     zapsatFakturu =
         button(fakturaFrame, QStringLiteral("Zapsat fakturu"), "suiButton4", 19, 35, 80, 27);
+    // the caption whole, up to the number edit beside it
+    zapsatFakturu->setFixedWidth(std::clamp(zapsatFakturu->sizeHint().width(), 80, 130 - 19 - 4));
     zapsatFakturu->setEnabled(false);
     cisloFaktury = place(new QLineEdit(fakturaFrame), "suiEdit1", 130, 10, 95);
     cisloFaktury->setEnabled(false);

@@ -25,6 +25,7 @@ protected:
 TEST_F(SettlementCommandsTest, invoiceControlsFollowTheirSwitchAndWriteTheSelectedTickets)
 {
     EXPECT_FALSE(panel()->zapsatFakturu->isEnabled());
+    EXPECT_GE(panel()->zapsatFakturu->width(), panel()->zapsatFakturu->sizeHint().width());
     panel()->uhradaFaktur->setChecked(true);
     EXPECT_TRUE(listing().multiSelect());
     for (QWidget *control : std::initializer_list<QWidget *>{
