@@ -72,7 +72,7 @@ void drawFigure(QPainter &painter, const PagePrimitive &p, const TextLayout &lay
         x += (room - width * factor) / 2;
     painter.save();
     painter.translate(x, y + layout.ascent());
-    painter.scale(factor, 1);
+    painter.scale(factor / FontUpscale, 1.0 / FontUpscale);
     painter.setFont(o.font);
     painter.setPen(o.fontColor);
     painter.drawText(QPointF(0, 0), line);
@@ -100,16 +100,15 @@ void drawText(QPainter &painter, const PagePrimitive &p, const TextLayout &layou
     // clipping costs a PDF dearly: only text that runs out of its box is clipped
     const bool clip =
         o.clipped && (widest > box.width() - 2 * o.gapX || textHeight > box.height() - 2 * o.gapY);
-    const bool ownState = clip || rotated;
-    if (ownState) {
-        painter.save();
-        if (clip)
-            painter.setClipRect(p.rect, Qt::IntersectClip);
-        if (rotated) {
-            painter.translate(p.rect.center());
-            painter.rotate(-o.rotation);
-        }
+    painter.save();
+    if (clip)
+        painter.setClipRect(p.rect, Qt::IntersectClip);
+    if (rotated) {
+        painter.translate(p.rect.center());
+        painter.rotate(-o.rotation);
     }
+    // the font is held larger than drawn (FontUpscale): positions are given in its scale
+    painter.scale(1.0 / FontUpscale, 1.0 / FontUpscale);
     double y = firstLineTop(o, box, textHeight);
     painter.setFont(o.font);
     painter.setPen(o.fontColor);
@@ -119,11 +118,10 @@ void drawText(QPainter &painter, const PagePrimitive &p, const TextLayout &layou
             const double room = box.width() - 2 * o.gapX - layout.advance(line);
             x += (o.alignment & Qt::AlignRight) ? room : room / 2;
         }
-        painter.drawText(QPointF(x, y + layout.ascent()), line);
+        painter.drawText(QPointF(x, y + layout.ascent()) * FontUpscale, line);
         y += layout.lineHeight();
     }
-    if (ownState)
-        painter.restore();
+    painter.restore();
 }
 
 void drawShape(QPainter &painter, const PagePrimitive &p)

@@ -60,6 +60,16 @@ QColor color(const Fr3Element &e, QByteArrayView name, const QColor &fallback)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
+} // namespace
+
+double fontPixels(double height, double size, bool sizeGiven)
+{
+    const double points = sizeGiven ? size : std::round(std::abs(height) * 72.0 / 96.0);
+    return std::max(1.0, points) * 96.0 / 72.0;
+}
+
+namespace {
+
 QFont fontOf(const Fr3Element &e, const QFont &parent, QColor &textColor, const QColor &parentColor)
 {
     if (flag(e, "ParentFont", true)) {
@@ -67,10 +77,9 @@ QFont fontOf(const Fr3Element &e, const QFont &parent, QColor &textColor, const 
         return parent;
     }
     QFont font(e.value("Font.Name", QStringLiteral("Arial")));
-    double pixels = -number(e, "Font.Height", -13);
-    if (e.has("Font.Size") && !e.has("Font.Height"))
-        pixels = number(e, "Font.Size", 10) * 96.0 / 72.0;
-    font.setPixelSize(std::max(1, int(std::lround(std::abs(pixels)))));
+    const double pixels = fontPixels(number(e, "Font.Height", -13), number(e, "Font.Size", 10),
+                                     e.has("Font.Size") && !e.has("Font.Height"));
+    font.setPixelSize(std::max(1, int(std::lround(pixels * FontUpscale))));
     const int style = e.value("Font.Style").toInt();
     font.setBold(style & 1);
     font.setItalic(style & 2);
@@ -306,7 +315,7 @@ struct Reading {
                      .arg(page.name));
         QColor pageColor;
         QFont defaultFont(QStringLiteral("Arial"));
-        defaultFont.setPixelSize(13);
+        defaultFont.setPixelSize(int(std::lround(fontPixels(-13, 10, false) * FontUpscale)));
         const QFont pageFont = fontOf(e, defaultFont, pageColor, Qt::black);
         static const QHash<QByteArray, BandKind> bands{
             {"TfrxReportTitle", BandKind::ReportTitle},

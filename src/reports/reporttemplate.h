@@ -13,6 +13,14 @@
 
 namespace reports {
 
+// Fonts are held at this many times their size in page pixels: a template's point size is a
+// fraction of a pixel (10 pt is 13⅓ px), which a font's whole pixel size cannot keep. Text is
+// measured and drawn scaled back by its inverse.
+constexpr int FontUpscale = 16;
+// Page pixels (96 per inch) of a template font: its point size as the designer kept it, from
+// `Font.Size`, or from `Font.Height`, the pixel height rounded from that point size.
+double fontPixels(double height, double size, bool sizeGiven);
+
 // Lengths of bands and objects are pixels at 96 per inch; paper and margins millimetres.
 constexpr double PixelsPerMm = 3.77953;
 
@@ -66,7 +74,7 @@ struct ReportObject {
     QString name;
     QRectF geometry; // relative to the band
     bool visible = true;
-    QFont font;
+    QFont font; // at FontUpscale times its size: see FontUpscale
     QColor fontColor = Qt::black;
     QColor fill; // invalid: transparent
     FrameStyle frame;

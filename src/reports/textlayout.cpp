@@ -36,7 +36,7 @@ bool isFigure(const QString &line)
 TextLayout::TextLayout(const ReportObject &memo)
     : m_memo(memo)
     , m_metrics(memo.font)
-    , m_lineHeight(m_metrics.height() + memo.lineSpacing)
+    , m_lineHeight(m_metrics.height() / FontUpscale + memo.lineSpacing)
 {
 }
 
@@ -50,7 +50,7 @@ QStringList TextLayout::lines(const QString &text, double width) const
     const double room = width - 2 * m_memo.gapX;
     QStringList out;
     for (const QString &paragraph : paragraphs) {
-        if (m_metrics.horizontalAdvance(paragraph) <= room || isFigure(paragraph)) {
+        if (advance(paragraph) <= room || isFigure(paragraph)) {
             out << paragraph;
             continue;
         }
@@ -58,7 +58,7 @@ QStringList TextLayout::lines(const QString &text, double width) const
         QString line;
         for (const QString &word : paragraph.split(u' ')) {
             const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-            if (line.isEmpty() || m_metrics.horizontalAdvance(candidate) <= room) {
+            if (line.isEmpty() || advance(candidate) <= room) {
                 line = candidate;
             } else {
                 out << line;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reporttemplate.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QStringList>
@@ -17,8 +19,11 @@ public:
 
     QStringList lines(const QString &text, double width) const;
     double lineHeight() const { return m_lineHeight; }
-    double ascent() const { return m_metrics.ascent(); }
-    double advance(const QString &line) const { return m_metrics.horizontalAdvance(line); }
+    double ascent() const { return m_metrics.ascent() / FontUpscale; }
+    double advance(const QString &line) const
+    {
+        return m_metrics.horizontalAdvance(line) / FontUpscale;
+    }
     // The height the text needs in a memo `width` wide, gaps included.
     double height(const QString &text, double width) const;
 

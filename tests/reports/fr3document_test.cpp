@@ -96,7 +96,7 @@ TEST(ReportTemplate, oldFilesAreReadTolerantlyAndKeptWhole)
     ASSERT_EQ(page.bands[0].objects.size(), 1);
     const ReportObject &memo = page.bands[0].objects[0];
     EXPECT_EQ(memo.font.family(), QStringLiteral("Písmo CE"));
-    EXPECT_EQ(memo.font.pixelSize(), 16);
+    EXPECT_EQ(memo.font.pixelSize(), 16 * FontUpscale);
     EXPECT_TRUE(memo.font.bold() && memo.font.italic());
     EXPECT_EQ(memo.fill, QColor(255, 0, 0)); // Delphi colours are 0x00BBGGRR
     EXPECT_EQ(memo.frame.sides, 15);
@@ -122,4 +122,21 @@ TEST(ReportTemplate, brokenFilesThrowAndMissingOnesAreEmpty)
                           "+]\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>"));
     ASSERT_EQ(faulty.errors.size(), 1);
     EXPECT_TRUE(faulty.errors[0].startsWith(QStringLiteral("Bad: ")));
+}
+
+// A template's font prints at the point size its designer chose: 10 pt, not the 9.75 pt of the
+// whole pixels kept in Font.Height.
+TEST(ReportTemplate, fontsKeepTheirPointSize)
+{
+    const struct {
+        double height;
+        double size;
+        bool sizeGiven;
+        double points;
+    } cases[] = {{-13, 0, false, 10}, {-11, 0, false, 8}, {-16, 0, false, 12},
+                 {-9, 0, false, 7},   {0, 10, true, 10},  {-13, 9, false, 10}};
+    for (const auto &c : cases) {
+        EXPECT_NEAR(fontPixels(c.height, c.size, c.sizeGiven) * 72 / 96, c.points, 1e-9)
+            << c.height << " " << c.size;
+    }
 }
