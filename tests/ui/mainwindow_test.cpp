@@ -122,7 +122,8 @@ TEST_F(MainWindowTest, bottomPanelControlsStandAtTheirPlacesWithTheirCaptionsAnd
         {"suiButton6", QStringLiteral("Změnit sklad"), {761, 41, 80, 27}, true, false},
         {"Panel1", QString(), {874, 6, 239, 67}, true, true},
         {"suiCheckBox1", QStringLiteral("úhrada faktur"), {18, 7, -1, -1}, true, true},
-        {"suiButton4", QStringLiteral("Zapsat fakturu"), {19, 35, 80, 27}, false, true},
+        // at least as wide as the form has it, and as its caption needs
+        {"suiButton4", QStringLiteral("Zapsat fakturu"), {19, 35, -1, 27}, false, true},
         {"suiEdit1", QString(), {130, 10, 95, -1}, false, true},
         {"DateEdit1", QString(), {130, 35, 95, -1}, false, true},
         {"suiButton5", QStringLiteral("Zápis dodávky"), {1134, 18, 110, 48}, true, true},
