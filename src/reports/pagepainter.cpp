@@ -100,9 +100,12 @@ void drawText(QPainter &painter, const PagePrimitive &p, const TextLayout &layou
     // clipping costs a PDF dearly: only text that runs out of its box is clipped
     const bool clip =
         o.clipped && (widest > box.width() - 2 * o.gapX || textHeight > box.height() - 2 * o.gapY);
-    painter.save();
-    if (clip)
+    // a clip needs the painter's whole state kept; the transform alone is cheaper to put back
+    const QTransform transform = painter.worldTransform();
+    if (clip) {
+        painter.save();
         painter.setClipRect(p.rect, Qt::IntersectClip);
+    }
     if (rotated) {
         painter.translate(p.rect.center());
         painter.rotate(-o.rotation);
@@ -121,7 +124,10 @@ void drawText(QPainter &painter, const PagePrimitive &p, const TextLayout &layou
         painter.drawText(QPointF(x, y + layout.ascent()) * FontUpscale, line);
         y += layout.lineHeight();
     }
-    painter.restore();
+    if (clip)
+        painter.restore();
+    else
+        painter.setWorldTransform(transform);
 }
 
 void drawShape(QPainter &painter, const PagePrimitive &p)

@@ -3,6 +3,7 @@
 #include "app/dialogue.h"
 #include "app/session.h"
 #include "bottompanel.h"
+#include "columnedit.h"
 #include "datefield.h"
 #include "errorguard.h"
 #include "exchangedialog.h"
@@ -49,6 +50,12 @@ SettlementCommands::SettlementCommands(app::Session &session, BottomPanel *panel
     connect(&listing, &tickets::TicketListing::multiSelectChanged, this, [this](bool on) {
         if (!on)
             turnSwitchesOff();
+    });
+    // the invoice number stops at its column's length, whatever the table defines
+    connect(&listing, &tickets::TicketListing::loaded, this, [this, &listing] {
+        const int column = listing.rows().columnIndex(QStringLiteral("CISLOFAKT"));
+        if (column >= 0)
+            fitToColumn(m_panel->cisloFaktury, listing.rows().columns()[column]);
     });
     connect(panel->dosadit, &QPushButton::clicked, this, guarded([this] { assignPrices(); }));
     connect(panel->zapsatFakturu, &QPushButton::clicked, this, guarded([this] { writeInvoice(); }));

@@ -32,7 +32,9 @@ TEST_F(SettlementCommandsTest, invoiceControlsFollowTheirSwitchAndWriteTheSelect
              panel()->zapsatFakturu, panel()->cisloFaktury, panel()->datumFaktury})
         EXPECT_TRUE(control->isEnabled());
 
-    QTest::keyClicks(panel()->cisloFaktury, QStringLiteral("FV 12'26"));
+    QTest::keyClicks(panel()->cisloFaktury, QStringLiteral("FV 12'26 and more than twenty"));
+    EXPECT_EQ(panel()->cisloFaktury->text().size(), 20); // the column's length
+    panel()->cisloFaktury->setText(QStringLiteral("FV 12'26"));
     panel()->datumFaktury->setDate(QDate(2026, 12, 11));
     selectRows({0, 2}); // 819 and 815
     const QList<tickets::TicketId> selected = listing().selectedTickets();
