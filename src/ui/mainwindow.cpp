@@ -77,7 +77,7 @@ MainWindow::MainWindow(app::AppPaths paths, QStringList arguments, QWidget *pare
     m_maintenance = new MaintenanceCommands(m_session, this);
     m_cmr = new CmrDialog(m_session, this);
     m_imports = new ImportCommands(m_session, this);
-    m_settlement = new SettlementCommands(m_session, m_bottom, m_menus, this);
+    m_settlement = new SettlementCommands(m_session, m_bottom, m_menus, m_grid, this);
     connectActions();
     connectListInputs();
     updateStatusLine();

@@ -10,6 +10,7 @@
 #include "mainmenus.h"
 #include "pricing/priceassignment.h"
 #include "pricing/reassignment.h"
+#include "ticketgrid.h"
 #include "tickets/ticketlisting.h"
 
 #include <QAction>
@@ -17,15 +18,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace ui {
 
 SettlementCommands::SettlementCommands(app::Session &session, BottomPanel *panel,
-                                       const MainMenus &menus, QObject *parent)
+                                       const MainMenus &menus, TicketGrid *grid, QObject *parent)
     : QObject(parent)
     , m_session(session)
     , m_panel(panel)
     , m_menus(menus)
+    , m_grid(grid)
 {
     // The switches share the list's multi-row selection: any of them turns it on; turning one
     // off turns it off, and with it every switch.
@@ -98,10 +101,23 @@ void SettlementCommands::openExchange()
         m_panel->doplnitBurzu->setChecked(false);
 }
 
+void SettlementCommands::keepingTheView(const std::function<void()> &write)
+{
+    QScrollBar *rows = m_grid->verticalScrollBar();
+    QScrollBar *columns = m_grid->horizontalScrollBar();
+    const int top = rows->value();
+    const int left = columns->value();
+    write();
+    rows->setValue(top);
+    columns->setValue(left);
+}
+
 void SettlementCommands::assignPrices()
 {
-    const QList<pricing::UnpricedTicket> unpriced =
-        pricing::assignPrices(m_session.listing(), m_session.connection());
+    QList<pricing::UnpricedTicket> unpriced;
+    keepingTheView([&] {
+        unpriced = pricing::assignPrices(m_session.listing(), m_session.connection());
+    });
     if (!unpriced.isEmpty())
         m_session.dialogue().tell({QStringLiteral("Dosadit Kč"), pricing::unpricedMessage(unpriced),
                                    app::Message::Icon::Warning});
@@ -109,13 +125,18 @@ void SettlementCommands::assignPrices()
 
 void SettlementCommands::writeInvoice()
 {
-    pricing::writeInvoice(m_session.listing(), m_session.connection(),
-                          m_panel->cisloFaktury->text(), m_panel->datumFaktury->date());
+    keepingTheView([this] {
+        pricing::writeInvoice(m_session.listing(), m_session.connection(),
+                              m_panel->cisloFaktury->text(), m_panel->datumFaktury->date());
+    });
 }
 
 void SettlementCommands::changeWarehouse()
 {
-    pricing::changeWarehouse(m_session.listing(), m_session.connection(), m_panel->sklad->text());
+    keepingTheView([this] {
+        pricing::changeWarehouse(m_session.listing(), m_session.connection(),
+                                 m_panel->sklad->text());
+    });
 }
 
 } // namespace ui

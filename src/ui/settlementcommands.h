@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 namespace app {
 class Session;
@@ -10,6 +11,7 @@ namespace ui {
 
 class BottomPanel;
 struct MainMenus;
+class TicketGrid;
 
 // The settlement controls of the bottom panel: "dosadit Kč" with "Dosadit Kč", "úhrada faktur"
 // with the invoice number, date and "Zapsat fakturu", and "Změna skladu" with the warehouse code
@@ -19,7 +21,7 @@ class SettlementCommands : public QObject {
     Q_OBJECT
 public:
     SettlementCommands(app::Session &session, BottomPanel *panel, const MainMenus &menus,
-                       QObject *parent = nullptr);
+                       TicketGrid *grid, QObject *parent = nullptr);
 
     void assignPrices();
     void writeInvoice();
@@ -30,10 +32,13 @@ public:
 
 private:
     void turnSwitchesOff();
+    // A bulk write leaves the list on its last row; the grid shows the rows it showed before.
+    void keepingTheView(const std::function<void()> &write);
 
     app::Session &m_session;
     BottomPanel *m_panel;
     const MainMenus &m_menus;
+    TicketGrid *m_grid;
 };
 
 } // namespace ui

@@ -2,13 +2,18 @@
 #include "support/modalhelper.h"
 #include "ui/bottompanel.h"
 #include "ui/datefield.h"
+#include "ui/ticketgrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 class SettlementCommandsTest : public ListFixture {
@@ -38,7 +43,12 @@ TEST_F(SettlementCommandsTest, invoiceControlsFollowTheirSwitchAndWriteTheSelect
     panel()->datumFaktury->setDate(QDate(2026, 12, 11));
     selectRows({0, 2}); // 819 and 815
     const QList<tickets::TicketId> selected = listing().selectedTickets();
+    QTableView *grid = window->grid();
+    grid->setFixedHeight(grid->horizontalHeader()->height() + 2 * grid->rowHeight(0));
+    QApplication::processEvents();
+    grid->verticalScrollBar()->setValue(0);
     panel()->zapsatFakturu->click();
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0); // the rows the clerk saw stay in view
     EXPECT_EQ(errors, QStringList());
     EXPECT_EQ(listing().selectedTickets(), selected); // still selected, to be settled further
     EXPECT_EQ(column(QStringLiteral("CISLOFAKT")), QStringLiteral("FV 12'26,-,-,-,FV 12'26"));
