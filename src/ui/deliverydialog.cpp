@@ -64,6 +64,7 @@ DeliveryDialog::DeliveryDialog(app::Session &session, QWidget *parent)
     currency->setObjectName(QStringLiteral("MENA_PC"));
     currency->setEditable(true); // a currency outside the two can be typed
     currency->addItems({QStringLiteral("CZK"), QStringLiteral("EUR")});
+    currency->lineEdit()->setMaxLength(m_editor.column(QStringLiteral("MENA_PC")).displaySize);
     currency->setCurrentText(m_editor.value(QStringLiteral("MENA_PC")));
     m_enterAsTab->watch(currency);
     connect(currency, &QComboBox::currentTextChanged, this,
