@@ -190,32 +190,38 @@ TEST(Cli, printTableWritesTheSettlementTableAsPdf)
         "(503, '2026-08-03', '01 Příjem', '10001', 'ZD Kněžice', 'Kněžice', '61', 'Pšenice', "
         "8000, 7840, 5000, 39200, 640, 0)"));
     const QString pdf = site.workingDir() + QStringLiteral("/tab1.pdf");
-    const auto print = [&](const QStringList &options) {
+    const auto print = [&](const QStringList &options, const char *language = "cs_CZ.UTF-8") {
         return runCli(QStringList{QStringLiteral("print"), QStringLiteral("table"),
                                   QStringLiteral("--pdf"), pdf} +
                           options,
-                      site.workingDir(), "cs_CZ.UTF-8");
+                      site.workingDir(), language);
     };
-    const Outcome printed = print({QStringLiteral("--type"), QStringLiteral("receipts")});
-    ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
-    EXPECT_EQ(printed.output, QStringLiteral("printed 3 rows on 1 pages to %1\n").arg(pdf));
+    // a service's environment without a locale prints as a Czech workstation does
+    for (const char *language : {"C", "cs_CZ.UTF-8"}) {
+        const Outcome printed =
+            print({QStringLiteral("--type"), QStringLiteral("receipts")}, language);
+        ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
+        EXPECT_EQ(printed.output, QStringLiteral("printed 3 rows on 1 pages to %1\n").arg(pdf));
 
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(10000));
-    QString page = QString::fromUtf8(text.readAllStandardOutput());
-    page.replace(QChar(0xA0), u' ');
-    for (const char *expected :
-         {"zákazník:",    "ZD Kněžice",   "Datum",      "Výkupní",
-          "Platba za",    "Celkem s DPH", "DPH 15%",    "DPH 21%",
-          "Datum tisku:", "Strana",       "30000",      "29400", // sums as computed
-          "142 100,00",   "21 315,00",    "163 415,00", // purchase total, its VAT, with VAT
-          "1 840,50",     "550,25",       "2 390,75",   "502,06",
-          "2 892,81", // services, 21 % VAT
-          "58 800,00",    "01.08.2026"})
-        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
-    EXPECT_FALSE(page.contains(QStringLiteral("Sladovna Bříza"))); // the first row's customer only
-    EXPECT_LT(page.indexOf(QStringLiteral("502")), page.indexOf(QStringLiteral("501 ")));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(10000));
+        QString page = QString::fromUtf8(text.readAllStandardOutput());
+        page.replace(QChar(0xA0), u' ');
+        for (const char *expected :
+             {"zákazník:",    "ZD Kněžice",   "Datum",      "Výkupní",
+              "Platba za",    "Celkem s DPH", "DPH 15%",    "DPH 21%",
+              "Datum tisku:", "Strana",       "30000",      "29400", // sums as computed
+              "142 100,00",   "21 315,00",    "163 415,00", // purchase total, its VAT, with VAT
+              "1 840,50",     "550,25",       "2 390,75",   "502,06",
+              "2 892,81", // services, 21 % VAT
+              "58 800,00",    "01.08.2026"})
+            EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << language << expected;
+        EXPECT_FALSE(
+            page.contains(QStringLiteral("Sladovna Bříza"))); // the first row's customer only
+        EXPECT_LT(page.indexOf(QStringLiteral("502")), page.indexOf(QStringLiteral("501 ")));
+    }
 
     const Outcome rejected = print({QStringLiteral("--filter"), QStringLiteral("where NOSUCH=1")});
     EXPECT_EQ(rejected.exitCode, 1);
