@@ -58,7 +58,9 @@ DateField::DateField(QWidget *parent)
 
 QDate DateField::date() const
 {
-    return QDate::fromString(text(), m_format);
+    // a year short of four digits ("0026") is a slip of the keyboard, not a date of the office
+    const QDate typed = QDate::fromString(text(), m_format);
+    return typed.year() >= 1900 ? typed : QDate();
 }
 
 void DateField::setDate(const QDate &date)

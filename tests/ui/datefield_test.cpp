@@ -95,6 +95,9 @@ TEST_F(DateFieldTest, anEmptyDateCanBeTypedAndLeftAndEmptiedAgain)
     tabIn();
     QTest::keyClicks(field, QStringLiteral("3102")); // not whole: not a date, not stored
     EXPECT_FALSE(field->holdsDate());
+    tabIn();
+    QTest::keyClicks(field, QStringLiteral("15080026")); // a year cut short
+    EXPECT_FALSE(field->holdsDate());
 }
 
 TEST_F(DateFieldTest, aClickIntoTheDayThenTypingStoresTheDateAsTyped)
