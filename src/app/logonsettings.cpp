@@ -3,6 +3,9 @@
 #include "db/error.h"
 #include "inifile.h"
 
+#include <QDir>
+#include <QRegularExpression>
+
 namespace app {
 
 LogonSettings readLogonSettings(const QString &path)
@@ -18,6 +21,12 @@ LogonSettings readLogonSettings(const QString &path)
     settings.sqlPort = file.value(section, QStringLiteral("SQLport"), settings.sqlPort);
     settings.openPort = file.value(section, QStringLiteral("OPENport"), settings.openPort);
     settings.stationNo = file.value(section, QStringLiteral("CisloPC"), settings.stationNo);
+    // the number names the workstation's tables: letters and digits only
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]*$"));
+    if (!plain.match(settings.stationNo).hasMatch())
+        throw vk::Error(QStringLiteral("Číslo pracoviště CisloPC v %1 smí obsahovat jen písmena "
+                                       "a číslice, ne „%2“.")
+                            .arg(QDir::toNativeSeparators(path), settings.stationNo));
     return settings;
 }
 

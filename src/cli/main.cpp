@@ -194,9 +194,10 @@ bool listOption(const QStringList &arguments, int &i, tickets::ListInputs &input
         inputs.archive = true;
     else if (option == QStringLiteral("--type") && types.contains(arguments.value(i + 1)))
         inputs.typeIndex = int(types.indexOf(arguments[++i]));
-    else if (option == QStringLiteral("--filter") && i + 1 < arguments.size())
+    else if (option == QStringLiteral("--filter") && i + 1 < arguments.size()) {
         inputs.filterClause = arguments[++i];
-    else
+        tickets::requireSingleCondition(inputs.filterClause);
+    } else
         return false;
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "cp1250.h"
 #include "dberror.h"
+#include "error.h"
+#include "script.h"
 
 #include <errmsg.h>
 #include <mysql.h>
@@ -254,8 +256,19 @@ void Connection::exec(const QString &statement)
 
 void Connection::execEncoded(QByteArrayView statement)
 {
+    requireSingle(statement);
     ensureOpen();
     send(statement);
+}
+
+// The connection carries several statements in one round trip for the program's own batches;
+// a statement, a query or a look-up sent alone is one statement, whatever text went into it.
+void Connection::requireSingle(QByteArrayView statement)
+{
+    if (!isSingleStatement(statement))
+        throw vk::Error(QStringLiteral("Odmítnuto: text obsahuje víc příkazů SQL oddělených "
+                                       "středníkem, poslat lze jen jeden.\n%1")
+                            .arg(cp1250::decode(statement.data(), statement.size())));
 }
 
 std::vector<ResultSet> Connection::queries(const QStringList &statements)
@@ -265,8 +278,10 @@ std::vector<ResultSet> Connection::queries(const QStringList &statements)
         return results;
     ensureOpen();
     QList<QByteArray> encoded;
-    for (const QString &statement : statements)
+    for (const QString &statement : statements) {
         encoded << cp1250::encode(statement);
+        requireSingle(encoded.last());
+    }
     sendBatch(encoded, [&results](MYSQL_RES *result) {
         ResultSet rows(result ? columnsOf(result) : QList<Column>());
         while (MYSQL_ROW row = result ? mysql_fetch_row(result) : nullptr)
@@ -289,8 +304,9 @@ QList<ServerWarning> Connection::warnings()
 
 ResultSet Connection::query(const QString &statement)
 {
-    ensureOpen();
     const QByteArray encoded = cp1250::encode(statement);
+    requireSingle(encoded);
+    ensureOpen();
     if (mysql_real_query(m_handle.get(), encoded.constData(), encoded.size()))
         fail(encoded);
     ResultHandle result(mysql_use_result(m_handle.get()));

@@ -80,6 +80,7 @@ private:
 
     std::unique_ptr<st_mysql, Closer> connectTo(const QString &host, unsigned int port) const;
     void ensureOpen();
+    static void requireSingle(QByteArrayView statement);
     [[noreturn]] void fail(QByteArrayView statement = {});
     void send(QByteArrayView statement);
     void sendBatch(const QList<QByteArray> &statements,

@@ -123,4 +123,11 @@ QList<QByteArray> Script::statements() const
     return Splitter(m_text).run();
 }
 
+bool isSingleStatement(QByteArrayView cp1250Text)
+{
+    if (!cp1250Text.contains(';'))
+        return true; // the common case, without a second pass
+    return Splitter(cp1250Text.toByteArray()).run().size() <= 1;
+}
+
 } // namespace db

@@ -29,4 +29,8 @@ private:
     QByteArray m_text;
 };
 
+// Whether the text holds one statement at most: no ';' outside quotes and comments but one at
+// its end.
+bool isSingleStatement(QByteArrayView cp1250Text);
+
 } // namespace db

@@ -57,7 +57,7 @@ struct Sums {
 class ScriptBuilder {
 public:
     ScriptBuilder(const QString &stationNo)
-        : m_table(tickets::workTableName(stationNo))
+        : m_table(tickets::workTableIdentifier(stationNo))
     {
         m_script.addLine(QStringLiteral("BEGIN;"));
         const QStringList create = tickets::workTableStatements(stationNo);
@@ -238,9 +238,10 @@ void computeStock(db::Connection &connection, const QString &workingDir, const Q
 // so two workstations numbered alike do not cross.
 QStringList publishStatements(const QString &stationNo, const QString &connectionId)
 {
-    const QString table = tickets::workTableName(stationNo);
-    const QString staged = table + QStringLiteral("_new") + connectionId;
-    const QString replaced = table + QStringLiteral("_old") + connectionId;
+    const QString name = tickets::workTableName(stationNo);
+    const QString table = tickets::identifier(name);
+    const QString staged = tickets::identifier(name + QStringLiteral("_new") + connectionId);
+    const QString replaced = tickets::identifier(name + QStringLiteral("_old") + connectionId);
     return {QStringLiteral("DROP TABLE IF EXISTS ") + staged + QStringLiteral(", ") + replaced,
             QStringLiteral("CREATE TABLE ") + staged +
                 QStringLiteral(" COLLATE cp1250_general_ci select * from ") + table +
@@ -256,7 +257,7 @@ QStringList publishStatements(const QString &stationNo, const QString &connectio
 
 QString stockPrintStatement(const QString &stationNo, StockOrder order)
 {
-    return QStringLiteral("select * from ") + tickets::workTableName(stationNo) +
+    return QStringLiteral("select * from ") + tickets::workTableIdentifier(stationNo) +
            (order == StockOrder::WarehouseCommodity ? QStringLiteral("\n order by sklad,komodita")
                                                     : QStringLiteral("\n order by komodita,sklad"));
 }

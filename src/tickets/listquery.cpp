@@ -1,5 +1,8 @@
 #include "listquery.h"
 
+#include "db/cp1250.h"
+#include "db/error.h"
+#include "db/script.h"
 #include "db/sqlliteral.h"
 
 #include <QStringList>
@@ -9,6 +12,14 @@ namespace tickets {
 QString ticketTable(bool archive)
 {
     return archive ? QStringLiteral("vazlab_arch") : QStringLiteral("vazlab");
+}
+
+void requireSingleCondition(const QString &filterClause)
+{
+    if (!db::isSingleStatement(cp1250::encode(QStringLiteral("select 1 ") + filterClause)))
+        throw vk::Error(QStringLiteral("Filtr smí být jen jedna podmínka, středník mimo uvozovky "
+                                       "v něm být nesmí. Filtr nebyl použit:\n%1")
+                            .arg(filterClause));
 }
 
 QString listStatement(const ListInputs &inputs)

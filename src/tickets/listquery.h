@@ -15,6 +15,9 @@ struct ListInputs {
 };
 
 QString ticketTable(bool archive);
+// A filter is one condition: a ';' outside quotes (a second statement) is refused with a message
+// saying so.
+void requireSingleCondition(const QString &filterClause);
 // The list statement, one line per part, joined by line breaks.
 QString listStatement(const ListInputs &inputs);
 // The order of the list by one of its columns.

@@ -79,6 +79,7 @@ void TicketListing::sortBy(const QString &column, bool descending)
 
 void TicketListing::setFilter(const QString &clause, const QString &text)
 {
+    requireSingleCondition(clause);
     changeInputs([&](ListInputs &inputs) {
         inputs.filterClause = clause;
         inputs.filterText = text;

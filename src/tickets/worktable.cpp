@@ -9,9 +9,19 @@ QString workTableName(const QString &stationNo)
     return QStringLiteral("tmp") + stationNo + QStringLiteral("vala");
 }
 
+QString identifier(const QString &name)
+{
+    return u'`' + QString(name).replace(u'`', QStringLiteral("``")) + u'`';
+}
+
+QString workTableIdentifier(const QString &stationNo)
+{
+    return identifier(workTableName(stationNo));
+}
+
 QStringList workTableStatements(const QString &stationNo)
 {
-    const QString table = workTableName(stationNo);
+    const QString table = workTableIdentifier(stationNo);
     return {QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + table,
             QStringLiteral("CREATE TEMPORARY TABLE ") + table +
                 QStringLiteral(" COLLATE cp1250_general_ci ENGINE=MyISAM\n"

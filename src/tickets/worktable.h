@@ -9,6 +9,10 @@ class Connection;
 namespace tickets {
 
 QString workTableName(const QString &stationNo);
+// The name as statements write it, quoted as an identifier.
+QString workTableIdentifier(const QString &stationNo);
+// Quoted as an identifier: backquotes around, a backquote inside doubled.
+QString identifier(const QString &name);
 // The two statements that make the workstation's work table anew as an empty copy of vazlab's
 // columns (no keys, `id` defaulting to 0). Sent one after the other. The table is temporary, one
 // per connection: two workstations given the same number (or none, both "00") cannot empty or

@@ -90,7 +90,7 @@ ImportSettings importSettingsOf(const app::Session &session)
 QStringList firstScriptHead(const QString &stationNo)
 {
     return {QStringLiteral("BEGIN;"), QStringLiteral("INSERT into ") +
-                                          tickets::workTableName(stationNo) +
+                                          tickets::workTableIdentifier(stationNo) +
                                           QStringLiteral(" SET DATUM=NOW()")};
 }
 
@@ -106,7 +106,7 @@ QStringList secondScript(const QString &stationNo, const QString &number, int ye
             QStringLiteral(" where cislodokla=") + sql::text(number) +
                 QStringLiteral(" and year(datum)=") + QString::number(year) + u';',
             QStringLiteral("insert into vazlab select * from ") +
-                tickets::workTableName(stationNo) + u';',
+                tickets::workTableIdentifier(stationNo) + u';',
             QStringLiteral("commit;")};
 }
 
@@ -135,7 +135,7 @@ ImportOutcome importTicket(db::Connection &connection, const ImportSettings &set
 
     // the copy into vazlab takes every row of the work table: it must be this file's ticket alone
     const db::ResultSet key = connection.query(QStringLiteral("select cislodokla,datum from ") +
-                                               tickets::workTableName(settings.stationNo));
+                                               tickets::workTableIdentifier(settings.stationNo));
     if (key.rowCount() != 1 || key.toInteger(0, 0) != fileNumber.toLongLong()) {
         throw vk::Error(
             QStringLiteral("Pracovní tabulka %1 nedrží jen vážní list %2 ze souboru "

@@ -122,3 +122,23 @@ TEST_F(StartupTest, historyValuesAreStoredExactlyWhateverTheyHold)
                   QStringLiteral("select concat(computeruser, '|', computername) from historiem")),
               record.computeruser + u'|' + record.computername);
 }
+
+// The workstation number names its tables: anything but letters and digits is refused before
+// a statement is sent, and no table is made by it.
+TEST_F(StartupTest, aWorkstationNumberOtherThanLettersAndDigitsIsRefused)
+{
+    site.writeLogonFor(database, QStringLiteral("CisloPC=01vala; create table x (i int); --\r\n"));
+    try {
+        app::startDatabase(session);
+        ADD_FAILURE() << "started with a workstation number that is a statement";
+    } catch (const vk::Error &error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Číslo pracoviště CisloPC")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from information_schema.tables "
+                                             "where table_name='x'")),
+              QStringLiteral("0"));
+    site.writeLogonFor(database, QStringLiteral("CisloPC=A7\r\n"));
+    app::startDatabase(session);
+    EXPECT_EQ(state.stationNo, QStringLiteral("A7"));
+}

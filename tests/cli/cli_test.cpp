@@ -223,6 +223,16 @@ TEST(Cli, printTableWritesTheSettlementTableAsPdf)
         EXPECT_LT(page.indexOf(QStringLiteral("502")), page.indexOf(QStringLiteral("501 ")));
     }
 
+    // a second statement in the filter is refused before anything is sent
+    const Outcome smuggled =
+        print({QStringLiteral("--filter"), QStringLiteral("where CISLODOKLA=501; update vazlab set "
+                                                          "NETTO=1 where CISLODOKLA=502")});
+    EXPECT_EQ(smuggled.exitCode, 1);
+    EXPECT_TRUE(smuggled.errors.startsWith(QStringLiteral("Filtr smí být jen jedna podmínka")))
+        << smuggled.errors.toStdString();
+    EXPECT_EQ(database.scalar(QStringLiteral("select NETTO from vazlab where CISLODOKLA=502")),
+              QStringLiteral("12000.00"));
+
     const Outcome rejected = print({QStringLiteral("--filter"), QStringLiteral("where NOSUCH=1")});
     EXPECT_EQ(rejected.exitCode, 1);
     EXPECT_TRUE(rejected.errors.contains(QStringLiteral("NOSUCH")))

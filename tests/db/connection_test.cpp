@@ -193,3 +193,24 @@ TEST_F(ConnectionTest, severalAddressesAreTriedInTurn)
     nowhere.setSettings(settings);
     EXPECT_THROW(nowhere.open(), db::DbError); // the last one's refusal
 }
+
+// Only the program's own batches carry several statements: a statement, a query or a look-up
+// holding a second one (a filter, a value that breaks out of its quotes) is refused unsent.
+TEST_F(ConnectionTest, aSecondStatementSmuggledIntoOneIsRefusedUnsent)
+{
+    connection.exec(QStringLiteral("create table t (id int primary key, n int)"));
+    connection.exec(QStringLiteral("insert into t values (1, 5), (2, 5)"));
+    const QString smuggled =
+        QStringLiteral("select * from t where id=1; update t set n=1 where id=2");
+    EXPECT_THROW(connection.query(smuggled), vk::Error);
+    EXPECT_THROW(connection.exec(QStringLiteral("update t set n=2 where id=1; drop table t")),
+                 vk::Error);
+    EXPECT_THROW(connection.queries({QStringLiteral("select 1"),
+                                     QStringLiteral("select * from t where n LIKE \"%x\";"
+                                                    " update t set n=3; -- \"")}),
+                 vk::Error);
+    EXPECT_EQ(database.scalar(QStringLiteral("select group_concat(n order by id) from t")),
+              QStringLiteral("5,5"));
+    // a ';' in quotes or at the end is still one statement
+    EXPECT_EQ(connection.query(QStringLiteral("select 'a;b';")).text(0, 0), QStringLiteral("a;b"));
+}

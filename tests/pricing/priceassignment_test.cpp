@@ -222,10 +222,11 @@ TEST_F(PriceAssignmentTest, aCommodityWithQuotesOrWildcardsMatchesOnlyItself)
 
 TEST_F(PriceAssignmentTest, aFailingStatementRollsBackItsTicketAndKeepsThoseBefore)
 {
-    database.connection().exec(
-        QStringLiteral("create trigger refuse before update on vazlab for each row begin "
-                       "if new.CISLODOKLA = 3 and new.NC is not null then "
-                       "signal sqlstate '45000' set message_text = 'refused'; end if; end"));
+    // a compound statement: one to the server, though it holds a ';' (sent as a batch of one)
+    database.connection().execBatch(
+        {QByteArray("create trigger refuse before update on vazlab for each row begin "
+                    "if new.CISLODOKLA = 3 and new.NC is not null then "
+                    "signal sqlstate '45000' set message_text = 'refused'; end if; end")});
     selectRows({0, 2, 4});
     EXPECT_THROW(pricing::assignPrices(listing, connection), db::DbError);
     EXPECT_NE(database.scalar(QStringLiteral("select NC from vazlab where cislodokla=1")),

@@ -21,8 +21,9 @@ TEST(CmrPrint, copiesTheFirstColumnsOfTheTicketFourTimes)
         QStringLiteral("INSERT into vazlabcmr (A,B) select A,B from vazlab_arch where id=42"));
 
     connection.exec(
-        QStringLiteral("insert into vazlab (CISLODOKLA, NAZEVPODNI) values (815, 'Živa');"
-                       "insert into vazlab_arch (CISLODOKLA, NAZEVPODNI) values (700, 'Archiv')"));
+        QStringLiteral("insert into vazlab (CISLODOKLA, NAZEVPODNI) values (815, 'Živa')"));
+    connection.exec(
+        QStringLiteral("insert into vazlab_arch (CISLODOKLA, NAZEVPODNI) values (700, 'Archiv')"));
     QTemporaryDir working;
     const QString dump = working.filePath(QStringLiteral("a.txt"));
     const qint64 live = database.scalar(QStringLiteral("select id from vazlab")).toLongLong();

@@ -82,13 +82,13 @@ TEST_F(StockTest, oneReceiptWritesItsPairAsTheScriptSays)
     QLocale::setDefault(QLocale::c());
     const QString id = database.scalar(QStringLiteral("select max(id) from vazlab"));
     const QStringList lines = scriptLines();
-    const QStringList pair{"insert into tmp00vala",
+    const QStringList pair{"insert into `tmp00vala`",
                            "select * from vazlab where id=" + id + ";",
-                           "update tmp00vala",
+                           "update `tmp00vala`",
                            " set brutto=0, tara=0, netto=0,",
                            " \tVLHKOST=0,OBJEM_HMOT=0,PODIL_SITO=0,OBSAH_N=0",
                            " where ifnull(sklad,'')='01' and ifnull(komodita,'')='PS';",
-                           "update tmp00vala",
+                           "update `tmp00vala`",
                            " set brutto=10000",
                            " ,tara=0",
                            " ,vlhkost=14.5",
@@ -96,13 +96,13 @@ TEST_F(StockTest, oneReceiptWritesItsPairAsTheScriptSays)
                            " ,podil_sito=80",
                            " ,obsah_N=2",
                            " where ifnull(sklad,'')='01' and ifnull(komodita,'')='PS';",
-                           "update tmp00vala",
+                           "update `tmp00vala`",
                            " set netto=brutto-tara;"};
     const qsizetype at = lines.indexOf(pair.first());
     ASSERT_GE(at, 0);
     EXPECT_EQ(lines.mid(at, pair.size()), pair);
     EXPECT_TRUE(lines.contains(
-        QStringLiteral("ALTER TABLE tmp00vala ADD INDEX `SKLNOME` (`SKLAD`, `NOMENKLA`);")));
+        QStringLiteral("ALTER TABLE `tmp00vala` ADD INDEX `SKLNOME` (`SKLAD`, `NOMENKLA`);")));
     EXPECT_EQ(rows(), QStringList{"01|PS|10000.00|0.00|10000.00|14.50|01|Sklad U Nováka"});
 }
 

@@ -72,6 +72,13 @@ TEST_F(TicketListingTest, inputsWaitForTheFirstBuildAndEveryChangeAfterItRebuild
     listing.setFilter(QStringLiteral("where NAZEVPODNI = 'Kovo'"), QStringLiteral("Kovo"));
     EXPECT_EQ(numbers(), QStringList{"816"});
     EXPECT_EQ(tickets::filterCaption(listing.inputs()), QStringLiteral(" filtr: Kovo"));
+    // a filter (from a history file edited by hand, say) holding a second statement: refused,
+    // the list as it was; a ';' in a quoted value is a value
+    EXPECT_THROW(listing.setFilter(QStringLiteral("where 1; delete from vazlab"), QString()),
+                 vk::Error);
+    EXPECT_EQ(numbers(), QStringList{"816"});
+    listing.setFilter(QStringLiteral("where NAZEVPODNI <> 'a;b'"), QString());
+    EXPECT_EQ(numbers(), (QStringList{"815", "816"}));
 
     listing.setArchive(true);
     EXPECT_EQ(listing.table(), QStringLiteral("vazlab_arch"));

@@ -65,8 +65,9 @@ TEST_F(MaintenanceTest, deletionRemovesTheNumberInItsYearFromTheTableShown)
 {
     database.connection().exec(
         QStringLiteral("insert into vazlab (CISLODOKLA, DATUM, TYPDOKLADU) values (815, "
-                       "'2016-02-01', '01 Příjem');"
-                       "insert into vazlab_arch (CISLODOKLA, DATUM, TYPDOKLADU) values (815, "
+                       "'2016-02-01', '01 Příjem')"));
+    database.connection().exec(
+        QStringLiteral("insert into vazlab_arch (CISLODOKLA, DATUM, TYPDOKLADU) values (815, "
                        "'2015-04-01', '01 Příjem')"));
     listing().rebuild();
     listing().setCurrentRow(int(listedNumbers().indexOf(QStringLiteral("815"))));

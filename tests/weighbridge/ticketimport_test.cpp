@@ -86,7 +86,7 @@ TEST_F(TicketImportTest, newTicketIsTakenOverThroughTheWorkTableWithItsScriptsKe
     EXPECT_EQ(run(), weighbridge::ImportOutcome::Imported);
     EXPECT_EQ(workingFile(QStringLiteral("apre.txt")),
               cp1250::encode(QStringLiteral(
-                  "BEGIN;\nINSERT into tmp00vala SET DATUM=NOW()\n"
+                  "BEGIN;\nINSERT into `tmp00vala` SET DATUM=NOW()\n"
                   ",CISLODOKLA = '815'\n,NAZEVPODNI = 'Zemědělské družstvo; O''Neill'\n"
                   ",BRUTTO = '32480'\n,NETTO = '18560.5'\n"
                   ",DATBRUTTO = '2026-12-11 07:42:10'\n,NECISTOTY = ''\n,TYPDOKLADU = '01 Příjem'\n"
@@ -94,7 +94,7 @@ TEST_F(TicketImportTest, newTicketIsTakenOverThroughTheWorkTableWithItsScriptsKe
     EXPECT_EQ(
         workingFile(QStringLiteral("apo.txt")),
         QStringLiteral("BEGIN;\nDELETE from vazlab\n where cislodokla='815' and year(datum)=%1;\n"
-                       "insert into vazlab select * from tmp00vala;\ncommit;\n")
+                       "insert into vazlab select * from `tmp00vala`;\ncommit;\n")
             .arg(year)
             .toLatin1());
     const db::ResultSet rows = database.connection().query(QStringLiteral(
