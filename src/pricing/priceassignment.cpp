@@ -1,6 +1,7 @@
 #include "priceassignment.h"
 
 #include "db/connection.h"
+#include "db/dberror.h"
 #include "db/error.h"
 #include "db/scriptrunner.h"
 #include "pricestatements.h"
@@ -105,12 +106,24 @@ db::Script settlementScript(db::Connection &connection, const tickets::TicketRow
 
 namespace {
 
-// Settles one ticket; notes it when it ends without a price.
+// Settles one ticket; notes it when it ends without a price. A failure names the ticket and
+// how many were settled before it (those stay settled).
 void settle(db::Connection &connection, const tickets::TicketRow &ticket, const QString &table,
-            QList<UnpricedTicket> &unpriced)
+            QList<UnpricedTicket> &unpriced, int &settled)
 {
     QString reason;
-    db::runScript(connection, settlementScript(connection, ticket, table, &reason));
+    try {
+        db::runScript(connection, settlementScript(connection, ticket, table, &reason));
+    } catch (const db::DbError &error) {
+        throw db::DbError(error.code(),
+                          QStringLiteral("Vážní list %1 se nepodařilo ocenit (oceněno před ním: "
+                                         "%2).\n%3")
+                              .arg(ticket.text(QStringLiteral("CISLODOKLA")))
+                              .arg(settled)
+                              .arg(error.message()),
+                          error.statement());
+    }
+    ++settled;
     if (!reason.isEmpty())
         unpriced.append({ticket.text(QStringLiteral("CISLODOKLA")), reason});
 }
@@ -121,8 +134,10 @@ QList<UnpricedTicket> assignPrices(tickets::TicketListing &listing, db::Connecti
 {
     const QString table = listing.table();
     QList<UnpricedTicket> unpriced;
-    listing.walkSelected(
-        [&](const tickets::TicketRow &ticket) { settle(connection, ticket, table, unpriced); });
+    int settled = 0;
+    listing.walkSelected([&](const tickets::TicketRow &ticket) {
+        settle(connection, ticket, table, unpriced, settled);
+    });
     return unpriced;
 }
 
@@ -131,13 +146,14 @@ QList<UnpricedTicket> settleTickets(db::Connection &connection, const QList<tick
 {
     const QString table = tickets::ticketTable(archive);
     QList<UnpricedTicket> unpriced;
+    int settled = 0;
     for (const tickets::TicketId id : ids) {
         const db::ResultSet rows =
             connection.query(QStringLiteral("select * from ") + table +
                              QStringLiteral(" where id=") + QString::number(id));
         if (rows.rowCount() == 0)
             throw vk::Error(QStringLiteral("%1 nemá vážní list s id %2").arg(table).arg(id));
-        settle(connection, tickets::TicketRow(rows, 0), table, unpriced);
+        settle(connection, tickets::TicketRow(rows, 0), table, unpriced, settled);
     }
     return unpriced;
 }

@@ -228,7 +228,16 @@ TEST_F(PriceAssignmentTest, aFailingStatementRollsBackItsTicketAndKeepsThoseBefo
                     "if new.CISLODOKLA = 3 and new.NC is not null then "
                     "signal sqlstate '45000' set message_text = 'refused'; end if; end")});
     selectRows({0, 2, 4});
-    EXPECT_THROW(pricing::assignPrices(listing, connection), db::DbError);
+    try {
+        pricing::assignPrices(listing, connection);
+        ADD_FAILURE() << "the refused ticket went unnoticed";
+    } catch (const db::DbError &error) {
+        // which ticket failed, how many were settled before it, and the server's word
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("Vážní list 3 se nepodařilo ocenit (oceněno před ním: 1).")))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("refused")));
+    }
     EXPECT_NE(database.scalar(QStringLiteral("select NC from vazlab where cislodokla=1")),
               QString());
     EXPECT_EQ(
