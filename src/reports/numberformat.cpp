@@ -192,10 +192,17 @@ QString formatDelphi(const QString &specifier, double value, const Separators &s
         throw FormatError{QStringLiteral("Chybný formát: ") + specifier};
     const QString prefix = specifier.left(i);
     ++i;
+    // a width or precision past what any print shows asks for a string per cell of any size
+    constexpr int widest = 255;
     const auto digitsAt = [&](int &at) {
         int number = -1;
-        while (at < specifier.size() && specifier[at].isDigit())
+        while (at < specifier.size() && specifier[at].isDigit()) {
             number = std::max(number, 0) * 10 + specifier[at++].digitValue();
+            if (number > widest)
+                throw FormatError{
+                    QStringLiteral("Šířka nebo přesnost formátu je větší než %1: ").arg(widest) +
+                    specifier};
+        }
         return number;
     };
     int width = digitsAt(i);
@@ -235,6 +242,9 @@ QString formatDelphi(const QString &specifier, double value, const Separators &s
         break;
     }
     case 'x':
+        if (!(std::fabs(value) < 9.2e18)) // beyond a 64-bit whole number, NaN included
+            throw FormatError{QStringLiteral("Číslo %1 nelze zapsat formátem ").arg(value) +
+                              specifier};
         text = QString::number(qint64(std::trunc(value)), 16).toUpper();
         if (precision > 0)
             text = text.rightJustified(precision, u'0');

@@ -27,6 +27,17 @@ double number(const Fr3Element &e, QByteArrayView name, double fallback)
     return ok ? value : fallback;
 }
 
+// A whole number within bounds: a template may hold any text, 1e300 included.
+int wholeNumber(const Fr3Element &e, QByteArrayView name, int fallback, int lowest, int highest)
+{
+    const double value = number(e, name, fallback);
+    return std::isfinite(value) ? int(std::clamp(value, double(lowest), double(highest)))
+                                : fallback;
+}
+
+// A band printed without data rows this many times at most.
+constexpr int MaxRowCount = 100000;
+
 bool flag(const Fr3Element &e, QByteArrayView name, bool fallback)
 {
     const QString text = e.value(name);
@@ -64,8 +75,10 @@ QColor color(const Fr3Element &e, QByteArrayView name, const QColor &fallback)
 
 double fontPixels(double height, double size, bool sizeGiven)
 {
-    const double points = sizeGiven ? size : std::round(std::abs(height) * 72.0 / 96.0);
-    return std::max(1.0, points) * 96.0 / 72.0;
+    double points = sizeGiven ? size : std::round(std::abs(height) * 72.0 / 96.0);
+    if (!std::isfinite(points))
+        points = 10;
+    return std::clamp(points, 1.0, 1000.0) * 96.0 / 72.0;
 }
 
 namespace {
@@ -234,7 +247,7 @@ struct Reading {
         o.gapX = number(e, "GapX", 2);
         o.gapY = number(e, "GapY", 1);
         o.lineSpacing = number(e, "LineSpacing", 2);
-        o.rotation = int(number(e, "Rotation", 0)) % 360;
+        o.rotation = wholeNumber(e, "Rotation", 0, -360, 360) % 360;
         o.hideZeros = flag(e, "HideZeros", false);
         static const QHash<QString, StretchMode> stretches{
             {"smDontStretch", StretchMode::DontStretch},
@@ -270,7 +283,13 @@ struct Reading {
         b.hideIfSingleDataRecord = flag(e, "HideIfSingleDataRecord", false);
         b.printChildIfInvisible = flag(e, "PrintChildIfInvisible", false);
         b.dataSetName = e.value("DataSetName", e.value("DataSet"));
-        b.rowCount = int(number(e, "RowCount", 0));
+        b.rowCount = wholeNumber(e, "RowCount", 0, 0, MaxRowCount + 1);
+        if (b.rowCount > MaxRowCount) {
+            report.errors << QStringLiteral("%1: RowCount %2 je víc než %3 řádků.")
+                                 .arg(b.name, e.value("RowCount"))
+                                 .arg(MaxRowCount);
+            b.rowCount = 0;
+        }
         b.childName = e.value("Child");
         b.fill = color(e, e.has("Fill.BackColor") ? "Fill.BackColor" : "Color", QColor());
         b.frame = frameOf(e);

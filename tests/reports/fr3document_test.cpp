@@ -140,3 +140,23 @@ TEST(ReportTemplate, fontsKeepTheirPointSize)
             << c.height << " " << c.size;
     }
 }
+
+// Numbers a template may hold (1e300, 1e10) stay within what a print can do; a band that asks
+// for billions of rows is a fault of the template, named.
+TEST(ReportTemplate, hostileNumbersAreBoundedOrRefused)
+{
+    const ReportTemplate report = ReportTemplate::fromDocument(Fr3Document::read(
+        "<TfrxReport><TfrxReportPage Name=\"Page1\">"
+        "<TfrxMasterData Name=\"Rows\" Height=\"20\" RowCount=\"1e10\">"
+        "<TfrxMemoView Name=\"Turned\" Width=\"20\" Height=\"20\" Rotation=\"1e300\" "
+        "ParentFont=\"False\" Font.Height=\"-1e300\" Text=\"x\"/></TfrxMasterData>"
+        "</TfrxReportPage></TfrxReport>"));
+    ASSERT_EQ(report.pages.size(), 1);
+    ASSERT_EQ(report.pages[0].bands.size(), 1);
+    EXPECT_EQ(report.pages[0].bands[0].rowCount, 0);
+    EXPECT_EQ(report.errors,
+              QStringList{QStringLiteral("Rows: RowCount 1e10 je víc než 100000 řádků.")});
+    const ReportObject &turned = report.pages[0].bands[0].objects[0];
+    EXPECT_EQ(turned.rotation, 0);
+    EXPECT_EQ(turned.font.pixelSize(), int(std::lround(1000 * 96.0 / 72.0 * FontUpscale)));
+}

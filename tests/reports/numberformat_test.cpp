@@ -55,6 +55,13 @@ TEST(NumberFormat, delphiSpecifiersOnACzechWorkstation)
             << c.format << " of " << c.value;
     EXPECT_THROW(formatDelphi(QStringLiteral("%2.2q"), 1, cs), FormatError);
     EXPECT_THROW(formatDelphi(QStringLiteral("no specifier"), 1, cs), FormatError);
+    // what a hostile template may ask: a string of a billion characters per cell, a number past
+    // 64 bits in hexadecimal, a width past int
+    for (const char *hostile : {"%999999999d", "%.999999999f", "%99999999999d", "%256d"})
+        EXPECT_THROW(formatDelphi(QString::fromLatin1(hostile), 1, cs), FormatError) << hostile;
+    EXPECT_THROW(formatDelphi(QStringLiteral("%x"), 1e19, cs), FormatError);
+    EXPECT_THROW(formatDelphi(QStringLiteral("%x"), std::nan(""), cs), FormatError);
+    EXPECT_EQ(formatDelphi(QStringLiteral("%255d"), 7, cs).size(), 255);
 
     const Separators us = Separators::of(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(formatDelphi(QStringLiteral("%2.2n"), 1234567.891, us),
