@@ -1,5 +1,6 @@
 #include "bandtree.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace reports {
@@ -21,6 +22,19 @@ BandTree BandTree::of(const TemplatePage &page, QStringList &errors)
         case BandKind::GroupHeader:
         case BandKind::GroupFooter: dataBands.push_back(&band); break;
         default: break;
+        }
+    }
+    // a child chain that comes back to a band it passed would print for ever
+    for (const Band &band : page.bands) {
+        QSet<const Band *> passed{&band};
+        for (const Band *child = tree.byName.value(band.childName); child;
+             child = tree.byName.value(child->childName)) {
+            if (passed.contains(child)) {
+                errors << QStringLiteral("Pás %1 má podřízené pásy v kruhu (%2).")
+                              .arg(band.name, child->name);
+                break;
+            }
+            passed.insert(child);
         }
     }
     std::stable_sort(dataBands.begin(), dataBands.end(),

@@ -7,7 +7,9 @@
 namespace reports {
 
 struct Expression::Node {
-    enum class Kind { Constant, Field, Variable, Unary, Binary, Call, Aggregate };
+    // Chain: operands of one level with the operators between them ("1+2-3"), evaluated in a
+    // loop, however long.
+    enum class Kind { Constant, Field, Variable, Unary, Chain, Call, Aggregate };
     Kind kind = Kind::Constant;
     Value constant;
     QString name;  // data set, variable, operator or function
@@ -15,6 +17,7 @@ struct Expression::Node {
     int aggregate = -1;
     const void *call = nullptr; // the AggregateCall, kept by the expression
     std::vector<std::shared_ptr<const Node>> children;
+    QStringList operators; // of a chain, between its children
 };
 
 namespace {
@@ -133,48 +136,38 @@ private:
         advance();
     }
 
-    static NodePtr binary(const QString &op, NodePtr left, NodePtr right)
+    // The operands of one level and the operators between them, left to right; one operand
+    // alone is itself.
+    NodePtr chain(NodePtr (Parser::*operand)(), bool (Parser::*atOperator)() const)
     {
+        NodePtr first = (this->*operand)();
+        if (!(this->*atOperator)())
+            return first;
         auto node = std::make_shared<Node>();
-        node->kind = Node::Kind::Binary;
-        node->name = op;
-        node->children = {std::move(left), std::move(right)};
+        node->kind = Node::Kind::Chain;
+        node->children.push_back(std::move(first));
+        while ((this->*atOperator)()) {
+            node->operators << m_token.text.toLower();
+            advance();
+            node->children.push_back((this->*operand)());
+        }
         return node;
     }
 
-    NodePtr comparison()
+    bool atComparison() const
     {
-        NodePtr left = additive();
         static const QStringList ops{"=", "<>", "<", ">", "<=", ">="};
-        while (m_token.kind == Token::Kind::Symbol && ops.contains(m_token.text)) {
-            const QString op = m_token.text;
-            advance();
-            left = binary(op, left, additive());
-        }
-        return left;
+        return m_token.kind == Token::Kind::Symbol && ops.contains(m_token.text);
+    }
+    bool atAdditive() const { return isSymbol("+") || isSymbol("-") || isWord("or"); }
+    bool atMultiplicative() const
+    {
+        return isSymbol("*") || isSymbol("/") || isWord("div") || isWord("mod") || isWord("and");
     }
 
-    NodePtr additive()
-    {
-        NodePtr left = term();
-        while (isSymbol("+") || isSymbol("-") || isWord("or")) {
-            const QString op = m_token.text.toLower();
-            advance();
-            left = binary(op, left, term());
-        }
-        return left;
-    }
-
-    NodePtr term()
-    {
-        NodePtr left = factor();
-        while (isSymbol("*") || isSymbol("/") || isWord("div") || isWord("mod") || isWord("and")) {
-            const QString op = m_token.text.toLower();
-            advance();
-            left = binary(op, left, factor());
-        }
-        return left;
-    }
+    NodePtr comparison() { return chain(&Parser::additive, &Parser::atComparison); }
+    NodePtr additive() { return chain(&Parser::term, &Parser::atAdditive); }
+    NodePtr term() { return chain(&Parser::factor, &Parser::atMultiplicative); }
 
     NodePtr unary(const QString &op, NodePtr child)
     {
@@ -194,6 +187,9 @@ private:
 
     NodePtr factor()
     {
+        // every nesting (brackets, a sign, a function's arguments) passes here: a bound depth
+        // keeps the parser, the evaluator and the freeing of the tree off the stack's end
+        const Nesting nesting(*this);
         if (isSymbol("-")) {
             advance();
             return unary(QStringLiteral("-"), factor());
@@ -313,6 +309,27 @@ private:
         return node;
     }
 
+    // Brackets, signs and function calls nest this deep at most.
+    static constexpr int MaxNesting = 200;
+    class Nesting {
+    public:
+        explicit Nesting(Parser &parser)
+            : m_parser(parser)
+        {
+            if (++m_parser.m_depth > MaxNesting)
+                fail(QStringLiteral("Výraz %1 je vnořený hlouběji než %2 úrovní")
+                         .arg(m_parser.m_text.left(40) + QStringLiteral("…"))
+                         .arg(MaxNesting));
+        }
+        ~Nesting() { --m_parser.m_depth; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        Parser &m_parser;
+    };
+
+    int m_depth = 0;
     QString m_text;
     qsizetype m_at = 0;
     Token m_token;
@@ -432,9 +449,13 @@ Value evaluateNode(const Node &node, const ExpressionContext &context)
             return !value.toBoolean();
         return -value.toNumber();
     }
-    case Node::Kind::Binary:
-        return binaryOperation(node.name, evaluateNode(*node.children[0], context),
-                               evaluateNode(*node.children[1], context));
+    case Node::Kind::Chain: {
+        Value result = evaluateNode(*node.children[0], context);
+        for (size_t i = 1; i < node.children.size(); ++i)
+            result = binaryOperation(node.operators[qsizetype(i - 1)], result,
+                                     evaluateNode(*node.children[i], context));
+        return result;
+    }
     }
     return {};
 }

@@ -176,6 +176,10 @@ private:
 
     Fr3Element element()
     {
+        // real templates nest a dozen deep; each level costs stack here and when freed
+        constexpr int deepest = 64;
+        if (++m_depth > deepest)
+            fail("Šablona je vnořená hlouběji než 64 úrovní.");
         ++m_at; // <
         Fr3Element e;
         e.name = name();
@@ -190,6 +194,7 @@ private:
                 if (m_at < 0)
                     fail("Šablona končí uprostřed prvku.");
                 ++m_at;
+                --m_depth;
                 return e;
             }
             if (m_bytes[m_at] == '>') {
@@ -224,6 +229,7 @@ private:
                 if (end < 0)
                     fail("Šablona končí bez uzavření prvku.");
                 m_at = end + 1;
+                --m_depth;
                 return e;
             }
             e.children.push_back(element());
@@ -232,6 +238,7 @@ private:
 
     const QByteArray &m_bytes;
     qsizetype m_at = 0;
+    int m_depth = 0;
     bool m_newFormat = false;
 };
 

@@ -105,3 +105,27 @@ TEST(MemoText, literalsExpressionsAndTags)
             .source,
         QStringLiteral("1+1"));
 }
+
+// What a hostile template may write: nesting deep enough to exhaust the stack is refused, a
+// long flat sum is added up in a loop.
+TEST(Expression, deepNestingIsRefusedAndLongSumsAreAddedInALoop)
+{
+    const QString brackets = QString(10000, u'(') + u'1' + QString(10000, u')');
+    QString conditions;
+    for (int i = 0; i < 10000; ++i)
+        conditions += QStringLiteral("IIF(1,");
+    conditions += u'1' + QString(10000, u')');
+    for (const QString &deep : {brackets, conditions, QString(10000, u'-') + u'1'})
+        EXPECT_THROW(Expression::parse(deep), ExpressionError);
+    EXPECT_EQ(Expression::parse(QString(100, u'(') + u'7' + QString(100, u')'))
+                  .evaluate(OneRow())
+                  .toNumber(),
+              7);
+
+    QString sum = QStringLiteral("1");
+    for (int i = 1; i < 36000; ++i)
+        sum += QStringLiteral("+1");
+    EXPECT_EQ(Expression::parse(sum).evaluate(OneRow()).toNumber(), 36000);
+    EXPECT_EQ(evaluate("10-2-3"), Value(5.0)); // still from the left
+    EXPECT_EQ(evaluate("2*3+4*5 = 26"), Value(true));
+}

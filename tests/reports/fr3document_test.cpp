@@ -160,3 +160,18 @@ TEST(ReportTemplate, hostileNumbersAreBoundedOrRefused)
     EXPECT_EQ(turned.rotation, 0);
     EXPECT_EQ(turned.font.pixelSize(), int(std::lround(1000 * 96.0 / 72.0 * FontUpscale)));
 }
+
+// Nesting that would exhaust the stack while read or freed is a broken template, not a crash.
+TEST(ReportTemplate, nestingDeeperThanAnyTemplateIsRefused)
+{
+    const auto nested = [](int depth) {
+        QByteArray xml = "<TfrxReport>";
+        for (int i = 0; i < depth; ++i)
+            xml += "<TfrxChild Name=\"C\">";
+        for (int i = 0; i < depth; ++i)
+            xml += "</TfrxChild>";
+        return xml + "</TfrxReport>";
+    };
+    EXPECT_ANY_THROW(Fr3Document::read(nested(18800)));
+    EXPECT_NO_THROW(Fr3Document::read(nested(40)));
+}

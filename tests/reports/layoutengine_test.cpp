@@ -3,7 +3,6 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -225,6 +224,17 @@ TEST(Layout, faultsOfTheTemplateStopThePreparation)
     }
     EXPECT_THROW(prepare(report(band("GroupFooter", "Lost", 10, {})), Rows::numbered(1)),
                  PrepareError);
+    // child bands that lead back to one another would print for ever
+    try {
+        prepare(report(band("ReportTitle", "Title", 0, {}, "Child=\"C1\"") +
+                       band("Child", "C1", 30, {}, "Child=\"C2\"") +
+                       band("Child", "C2", 60, {}, "Child=\"C1\"")),
+                Rows::numbered(1));
+        FAIL() << "a cycle of child bands must stop the report";
+    } catch (const PrepareError &error) {
+        EXPECT_TRUE(error.messages().join(u' ').contains(QStringLiteral("v kruhu")))
+            << error.messages().join(u' ').toStdString();
+    }
 }
 
 // Printed and read back: a figure wider than its memo keeps every digit, unbroken.
