@@ -283,10 +283,9 @@ int stockReport(const QStringList &arguments)
     stock::computeStock(session.connection(), session.paths().workingDir, session.state().stationNo,
                         request);
     if (!folder.isEmpty()) {
-        out() << "exported to "
-              << exports::exportStock(session.connection(), session.state().stationNo, folder,
-                                      workbookExtension(cli))
-              << '\n';
+        const QString written = exports::exportStock(
+            session.connection(), session.state().stationNo, folder, workbookExtension(cli));
+        out() << "exported to " << written << '\n';
         return 0;
     }
     const db::ResultSet rows = session.connection().query(
@@ -306,9 +305,10 @@ int exportList(const QStringList &arguments)
     CliSession cli;
     cli.connectAsProgram();
     const db::ResultSet rows = cli.session().connection().query(tickets::listStatement(inputs));
-    out() << "exported " << rows.rowCount() << " tickets to "
-          << exports::exportList(rows, tickets::designColumns(), folder, workbookExtension(cli))
-          << '\n';
+    // said only once the workbook stands whole
+    const QString written =
+        exports::exportList(rows, tickets::designColumns(), folder, workbookExtension(cli));
+    out() << "exported " << rows.rowCount() << " tickets to " << written << '\n';
     return 0;
 }
 

@@ -6,7 +6,10 @@
 #include "exporttable.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QXmlStreamWriter>
+#include <filesystem>
 #include <xlsxwriter.h>
 
 namespace exports {
@@ -212,13 +215,35 @@ void writeXmlSpreadsheet(const QString &path, const ExportTable &table)
 
 } // namespace
 
+// Written beside the target under a name of its own and put in the target's place only when
+// whole: a failed write (a full disk) leaves the workbook that was there, never half of one.
 void writeWorkbook(const QString &path, const QString &extension, const ExportTable &table)
 {
-    QFile::remove(path); // an older workbook is replaced; one that cannot go fails the write below
+    QString partial;
+    {
+        QTemporaryFile reserved(path + QStringLiteral(".XXXXXX"));
+        reserved.setAutoRemove(false);
+        if (!reserved.open())
+            fail(path, reserved.errorString());
+        partial = reserved.fileName();
+    }
+    const auto dropPartial = qScopeGuard([&partial] {
+        if (!partial.isEmpty())
+            QFile::remove(partial);
+    });
     if (extension == QStringLiteral("xls"))
-        writeXmlSpreadsheet(path, table);
+        writeXmlSpreadsheet(partial, table);
     else
-        writeXlsx(path, table);
+        writeXlsx(partial, table);
+    // readable by others as a workbook written in place would be (the reserved name is private)
+    QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                       QFile::ReadOther);
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(partial).toStdString(),
+                            QFile::encodeName(path).toStdString(), error);
+    if (error)
+        fail(path, QString::fromStdString(error.message()));
+    partial.clear();
 }
 
 } // namespace exports

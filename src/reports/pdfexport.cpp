@@ -2,10 +2,10 @@
 
 #include "pagepainter.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace reports {
 
@@ -22,8 +22,10 @@ void writePdf(const PreparedReport &report, const QString &path, const QString &
 {
     if (report.pages.empty())
         throw OutputError{QStringLiteral("Sestava nemá žádnou stránku.")};
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // written beside the target and put in its place only when whole: a full disk leaves the
+    // PDF that was there
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         throw OutputError{
             QStringLiteral("Soubor %1 nelze zapsat: %2").arg(path, file.errorString())};
     QPdfWriter writer(&file);
@@ -46,8 +48,7 @@ void writePdf(const PreparedReport &report, const QString &path, const QString &
         painter.restore();
     }
     painter.end();
-    file.close();
-    if (file.error() != QFile::NoError)
+    if (!file.commit())
         throw OutputError{
             QStringLiteral("Soubor %1 nelze zapsat: %2").arg(path, file.errorString())};
 }

@@ -1,9 +1,11 @@
+#include "db/error.h"
 #include "exports/tableexports.h"
 #include "exports/workbook.h"
 #include "stock/stockcomputation.h"
 #include "support/testdatabase.h"
 #include "support/workbookreader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -87,4 +89,45 @@ TEST(Workbook, stockRowsInBothFormats)
     EXPECT_TRUE(cells.contains(QStringLiteral("Number:815")));
     EXPECT_TRUE(cells.contains(QStringLiteral("DateTime:2026-08-03T00:00:00.000")));
     EXPECT_TRUE(cells.contains(QStringLiteral("String:Pšenice & <žito>")));
+}
+
+namespace {
+
+// A table whose reading fails after some rows, as a write stopped half-way by a full disk.
+class FailingTable : public exports::ExportTable {
+public:
+    int columnCount() const override { return 1; }
+    QString title(int) const override { return QStringLiteral("CISLODOKLA"); }
+    int rowCount() const override { return 1000; }
+    exports::ExportCell cell(int row, int) const override
+    {
+        if (row == 600)
+            throw vk::Error(QStringLiteral("stopped"));
+        exports::ExportCell cell;
+        cell.kind = exports::ExportCell::Kind::Number;
+        cell.number = row;
+        return cell;
+    }
+};
+
+} // namespace
+
+// A write that stops leaves the workbook that was there, whole, and nothing half-written beside.
+TEST(Workbook, aStoppedWriteLeavesTheOldWorkbookWhole)
+{
+    QTemporaryDir folder;
+    for (const char *extension : {"xlsx", "xls"}) {
+        const QString path = folder.filePath(QStringLiteral("vovuva.%1").arg(extension));
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the workbook of yesterday");
+        old.close();
+        EXPECT_THROW(exports::writeWorkbook(path, QString::fromLatin1(extension), FailingTable()),
+                     vk::Error);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "the workbook of yesterday") << extension;
+        old.close();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(),
+                  extension == QByteArrayView("xlsx") ? 1 : 2);
+    }
 }
