@@ -15,7 +15,10 @@ QString sequenceCheckStatement(qint64 from);
 // is sent.
 qint64 firstNumberOf(const QString &entry);
 // The check's lines: "------- od " + entry, each missing number, "------- konec". A number met
-// again (the same number in another year) is passed over.
-QStringList missingTicketNumbers(db::Connection &connection, const QString &entry);
+// again (the same number in another year) is passed over. At most `listed` numbers are listed
+// (a mistyped number far ahead leaves billions missing); a line before the end then says how
+// many more are missing and which ticket comes next after the last one listed.
+QStringList missingTicketNumbers(db::Connection &connection, const QString &entry,
+                                 qint64 listed = 10000);
 
 } // namespace maintenance

@@ -33,3 +33,24 @@ TEST(SequenceCheck, listsTheMissingNumbersAndEnds)
             vk::Error)
             << wrong;
 }
+
+// A mistyped number far ahead, or a start far below, leaves billions missing: the check lists
+// a bounded number of them, says how many more there are and where the next ticket stands.
+TEST(SequenceCheck, aHugeGapIsListedUpToTheLimitAndCounted)
+{
+    TestDatabase database;
+    database.connection().exec(
+        QStringLiteral("insert into vazlab (CISLODOKLA, DATUM) values (3000, '2026-08-01'), "
+                       "(3003, '2026-08-01'), (2147483647, '2026-08-02')"));
+    EXPECT_EQ(maintenance::missingTicketNumbers(database.connection(), QStringLiteral("3000"), 3),
+              (QStringList{"------- od 3000", "3001", "3002", "3004",
+                           "------- a dalších 2147480642 chybějících čísel, další vážní list má "
+                           "číslo 2147483647",
+                           "------- konec"}));
+    const QStringList fromFarBelow =
+        maintenance::missingTicketNumbers(database.connection(), QStringLiteral("-10000000"));
+    EXPECT_EQ(fromFarBelow.size(), 1 + 10000 + 2);
+    EXPECT_EQ(fromFarBelow[fromFarBelow.size() - 2],
+              QStringLiteral("------- a dalších 2157473645 chybějících čísel, další vážní list "
+                             "má číslo 3000"));
+}
