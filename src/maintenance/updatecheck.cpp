@@ -80,7 +80,8 @@ UpdateResult checkForUpdate(const UpdateSettings &settings, bool fetchInstaller)
         settings.folder + u'/' + settings.packageName + QStringLiteral(".ver");
     QFile::remove(versionFile); // a stale version file is never used
     const Fetched version = fetchFile(
-        fileOnServer(settings.server, settings.packageName + QStringLiteral(".ver")), versionFile);
+        fileOnServer(settings.server, settings.packageName + QStringLiteral(".ver")), versionFile,
+        {settings.versionMaxBytes, QDeadlineTimer(settings.versionDeadlineMs)});
     if (version.outcome != Fetched::Outcome::Saved)
         return fetchFailure(result, version);
 
@@ -106,11 +107,11 @@ UpdateResult checkForUpdate(const UpdateSettings &settings, bool fetchInstaller)
         QFile::remove(result.installerPath);
         const Fetched installer =
             fetchFile(fileOnServer(settings.server, settings.packageName + QStringLiteral(".exe")),
-                      result.installerPath);
+                      result.installerPath,
+                      {settings.installerMaxBytes, QDeadlineTimer(settings.installerDeadlineMs)});
         if (installer.outcome != Fetched::Outcome::Saved) {
             result.installerPath.clear();
-            return failed(result,
-                          installer.outcome == Fetched::Outcome::NoConnection ? u'E' : u'I',
+            return failed(result, installer.outcome == Fetched::Outcome::NoConnection ? u'E' : u'I',
                           installer.detail);
         }
         QFile::setPermissions(result.installerPath,

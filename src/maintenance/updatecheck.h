@@ -15,6 +15,12 @@ struct UpdateSettings {
     QString programFile; // the program file whose time stamp is compared
     QString packageName = QStringLiteral("setupvlkor");
     QString programFileName = QStringLiteral("vovuvaKOR.exe"); // as the version file names it
+    // What the server may take and send: a version file of a few lines within a minute, an
+    // installer within a quarter of an hour; the whole check ends within their sum.
+    qint64 versionMaxBytes = 64 * 1024;
+    int versionDeadlineMs = 60 * 1000;
+    qint64 installerMaxBytes = 512 * 1024 * 1024;
+    int installerDeadlineMs = 15 * 60 * 1000;
 };
 
 // The server from "vovuvaKOR.ini", section "Update", key "Server".

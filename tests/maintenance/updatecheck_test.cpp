@@ -3,6 +3,7 @@
 #include "support/httpserver.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -112,4 +113,39 @@ TEST_F(UpdateCheckTest, failuresNeverLeaveAFileToTrust)
     EXPECT_EQ(maintenance::checkForUpdate(settings, true).result, u'E');
     settings.server = QUrl();
     EXPECT_EQ(maintenance::checkForUpdate(settings, true).result, u'E');
+}
+
+// A hostile or broken server: a cut installer, an endless trickle, a body too large, a
+// redirect elsewhere. The check ends, and nothing it fetched is taken for a file.
+TEST_F(UpdateCheckTest, aServerThatCutsTricklesOverfillsOrRedirectsGivesNoFile)
+{
+    publish("vovuvaKOR.exe 2018-01-01 00:00:00.000");
+    server.serveRaw("/soubory/setupvlkor.exe",
+                    "HTTP/1.1 200 X\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n" +
+                        QByteArray(50000, 'x'));
+    maintenance::UpdateResult result = maintenance::checkForUpdate(settings, true);
+    EXPECT_EQ(result.result, u'I') << result.reason.toStdString();
+    EXPECT_FALSE(QFile::exists(path("setupvlkor.exe")));
+
+    settings.installerMaxBytes = 1000;
+    server.serve("/soubory/setupvlkor.exe", QByteArray(5000, 'x'));
+    EXPECT_EQ(maintenance::checkForUpdate(settings, true).result, u'I');
+    EXPECT_FALSE(QFile::exists(path("setupvlkor.exe")));
+
+    server.serveDripping("/soubory/setupvlkor.ver", 200);
+    settings.versionDeadlineMs = 1500;
+    QElapsedTimer clock;
+    clock.start();
+    result = maintenance::checkForUpdate(settings, false);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(result.result, u'E') << result.reason.toStdString();
+
+    HttpServer elsewhere;
+    elsewhere.serve("/soubory/setupvlkor.ver", "x\r\nvovuvaKOR.exe 2018-01-01 00:00:00.000\r\n");
+    server.serveRaw("/soubory/setupvlkor.ver",
+                    "HTTP/1.1 302 Found\r\nLocation: " + elsewhere.address().toLatin1() +
+                        "/soubory/setupvlkor.ver\r\nContent-Length: 0\r\nConnection: "
+                        "close\r\n\r\n");
+    EXPECT_EQ(maintenance::checkForUpdate(settings, false).result, u'N');
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
 }

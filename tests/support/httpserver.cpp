@@ -1,6 +1,7 @@
 #include "httpserver.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 HttpServer::HttpServer()
 {
@@ -13,9 +14,30 @@ HttpServer::HttpServer()
     });
 }
 
+// A path answers the way it was last told to.
+void HttpServer::forget(const QByteArray &path)
+{
+    m_files.remove(path);
+    m_raw.remove(path);
+    m_dripping.remove(path);
+}
+
 void HttpServer::serve(const QByteArray &path, const QByteArray &body, int status)
 {
+    forget(path);
     m_files.insert(path, {status, body});
+}
+
+void HttpServer::serveRaw(const QByteArray &path, const QByteArray &answer)
+{
+    forget(path);
+    m_raw.insert(path, answer);
+}
+
+void HttpServer::serveDripping(const QByteArray &path, int intervalMs)
+{
+    forget(path);
+    m_dripping.insert(path, intervalMs);
 }
 
 void HttpServer::answer(QTcpSocket *socket)
@@ -26,6 +48,18 @@ void HttpServer::answer(QTcpSocket *socket)
         return;
     m_requests << head;
     const QByteArray path = head.split(' ').value(1);
+    if (m_raw.contains(path)) {
+        socket->write(m_raw.value(path));
+        socket->disconnectFromHost();
+        return;
+    }
+    if (m_dripping.contains(path)) {
+        socket->write("HTTP/1.1 200 X\r\nContent-Length: 1000000\r\n\r\n");
+        auto *drip = new QTimer(socket);
+        connect(drip, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+        drip->start(m_dripping.value(path));
+        return;
+    }
     const auto file = m_files.value(path, {404, QByteArray("<html>Not Found</html>")});
     socket->write("HTTP/1.1 " + QByteArray::number(file.first) +
                   " X\r\nContent-Length: " + QByteArray::number(file.second.size()) +
