@@ -33,6 +33,8 @@ void Fr3Element::set(const QByteArray &attribute, const QString &value)
 
 namespace {
 
+constexpr qsizetype MaxTemplateBytes = qsizetype(64) << 20;
+
 QByteArray gzip(const QByteArray &data, bool compress)
 {
     z_stream stream{};
@@ -51,6 +53,12 @@ QByteArray gzip(const QByteArray &data, bool compress)
         stream.avail_out = sizeof buffer;
         status = compress ? deflate(&stream, Z_FINISH) : inflate(&stream, Z_NO_FLUSH);
         out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
+        // a few MB compress to nothing and inflate to gigabytes: no template is that large
+        if (!compress && out.size() > MaxTemplateBytes) {
+            inflateEnd(&stream);
+            throw TemplateError{QStringLiteral("Šablona je po rozbalení větší než %1 MB.")
+                                    .arg(MaxTemplateBytes >> 20)};
+        }
     } while (status == Z_OK);
     compress ? deflateEnd(&stream) : inflateEnd(&stream);
     if (status != Z_STREAM_END)

@@ -170,6 +170,17 @@ void drawLine(QPainter &painter, const PagePrimitive &p)
         painter.drawLine(r.topLeft(), r.bottomLeft());
 }
 
+// A picture a template links to: read only from a regular file of a sane size (a FIFO or a
+// device named there would block the print for ever); anything else draws nothing.
+QImage linkedImage(const QString &path)
+{
+    constexpr qint64 largest = qint64(64) << 20;
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() > largest)
+        return {};
+    return QImage(path);
+}
+
 void drawImage(QPainter &painter, const QRectF &r, const ReportObject &o, const QImage &image)
 {
     if (image.isNull())
@@ -217,7 +228,8 @@ void PagePainter::paint(QPainter &painter, const PreparedPage &page)
             if (image->isNull() && !o.fileLink.isEmpty()) {
                 auto found = m_cache->linkedImages.find(o.fileLink);
                 if (found == m_cache->linkedImages.end())
-                    found = m_cache->linkedImages.emplace(o.fileLink, QImage(o.fileLink)).first;
+                    found =
+                        m_cache->linkedImages.emplace(o.fileLink, linkedImage(o.fileLink)).first;
                 image = &found->second;
             }
             drawImage(painter, p.rect, o, *image);

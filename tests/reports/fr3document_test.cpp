@@ -175,3 +175,15 @@ TEST(ReportTemplate, nestingDeeperThanAnyTemplateIsRefused)
     EXPECT_ANY_THROW(Fr3Document::read(nested(18800)));
     EXPECT_NO_THROW(Fr3Document::read(nested(40)));
 }
+
+// A small file that inflates to gigabytes is refused before it fills the memory.
+TEST(ReportTemplate, aCompressedTemplateInflatingBeyondAnyTemplateIsRefused)
+{
+    Fr3Document bomb;
+    bomb.compressed = true;
+    bomb.root.name = "TfrxReport";
+    bomb.root.attributes.append({"Padding", QString(80 << 20, u'x')});
+    const QByteArray packed = bomb.write();
+    EXPECT_LT(packed.size(), 1 << 20);
+    EXPECT_ANY_THROW(Fr3Document::read(packed));
+}

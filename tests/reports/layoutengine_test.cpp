@@ -1,9 +1,11 @@
 #include "reports/layoutengine.h"
 #include "reports/pdfexport.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace reports;
 
@@ -255,4 +257,19 @@ TEST(Layout, aFigureWiderThanItsMemoPrintsWhole)
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("172 428 375,98"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("80,07"))) << printed.toStdString();
+}
+
+// A picture linked to a FIFO (or any file that is not a regular one) draws nothing instead of
+// waiting for a writer for ever.
+TEST(Layout, aPictureLinkedToAFifoDrawsNothingAndDoesNotWait)
+{
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("picture"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    auto t = report(band("ReportTitle", "Title", 0,
+                         QStringLiteral("<TfrxPictureView Name=\"Logo\" Width=\"40\" "
+                                        "Height=\"20\" FileLink=\"%1\"/>")
+                             .arg(fifo)));
+    writePdf(prepare(t, Rows()), folder.filePath(QStringLiteral("logo.pdf")));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("logo.pdf"))));
 }
