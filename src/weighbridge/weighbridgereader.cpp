@@ -5,6 +5,7 @@
 #include "db/sqlliteral.h"
 #include "regionaldatetime.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -55,6 +56,15 @@ const QHash<QString, Mapping> &mappings()
 
 } // namespace
 
+namespace {
+
+bool isMapped(const QString &element)
+{
+    return mappings().contains(element);
+}
+
+} // namespace
+
 QStringList fragmentsFor(const QString &element, const QString &value, const QLocale &locale)
 {
     const auto found = mappings().constFind(element);
@@ -82,6 +92,13 @@ QStringList fragmentsFor(const QString &element, const QString &value, const QLo
 std::optional<QString> readTicketFile(const QString &path, QStringList &fragments,
                                       const QLocale &locale)
 {
+    // a weighbridge writes a few KB, a dozen levels deep: far beyond that is no ticket
+    constexpr qint64 largest = qint64(16) << 20;
+    constexpr qsizetype deepest = 64;
+    if (QFileInfo(path).size() > largest)
+        throw vk::Error(QStringLiteral("%1: larger than %2 MB, not a weighbridge ticket")
+                            .arg(path)
+                            .arg(largest >> 20));
     const QByteArray content = vk::readFileBytes(path);
     QXmlStreamReader reader(content);
     // names are matched as written, prefix included, and an undeclared prefix is no error
@@ -92,13 +109,26 @@ std::optional<QString> readTicketFile(const QString &path, QStringList &fragment
                              .arg(reader.lineNumber()));
     };
     std::optional<QString> number;
-    QStringList texts; // the whole text content of each open element
+    // the whole text content of each open element, gathered only where an element is mapped
+    // (text inside many open elements would otherwise be copied into each)
+    QList<std::optional<QString>> texts;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement: texts.append(QString()); break;
+        case QXmlStreamReader::StartElement:
+            if (texts.size() >= deepest)
+                throw vk::Error(QStringLiteral("%1: nested deeper than %2 levels (line %3)")
+                                    .arg(path)
+                                    .arg(deepest)
+                                    .arg(reader.lineNumber()));
+            texts.append(isMapped(reader.qualifiedName().toString())
+                             ? std::optional<QString>(QString())
+                             : std::nullopt);
+            break;
         case QXmlStreamReader::Characters:
-            for (QString &text : texts)
-                text += reader.text();
+            for (std::optional<QString> &text : texts) {
+                if (text)
+                    *text += reader.text();
+            }
             break;
         case QXmlStreamReader::EntityReference: throw unknownEntity(reader.name().toString());
         case QXmlStreamReader::DTD:
@@ -110,7 +140,10 @@ std::optional<QString> readTicketFile(const QString &path, QStringList &fragment
             }
             break;
         case QXmlStreamReader::EndElement: {
-            const QString value = texts.takeLast();
+            const std::optional<QString> gathered = texts.takeLast();
+            if (!gathered)
+                break;
+            const QString value = *gathered;
             const QString name = reader.qualifiedName().toString();
             if (name == ticketNumberElement)
                 number = value; // the last one counts, as the last assignment does

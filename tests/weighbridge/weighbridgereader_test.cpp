@@ -168,3 +168,33 @@ TEST(RegionalDateTime, readsWhatEachWorkstationWrites)
             << name << ": " << shortForm.toStdString();
     }
 }
+
+// A file from another machine may be built to exhaust the memory: text inside many open
+// elements is gathered only for the mapped ones, and nesting or size beyond any weighbridge's
+// is refused with the reason.
+TEST(WeighbridgeReader, deepNestingAndHugeFilesAreRefusedAndUnmappedTextIsNotGathered)
+{
+    Files files;
+    QString deep;
+    for (int i = 0; i < 2000; ++i)
+        deep += QStringLiteral("<x>");
+    try {
+        read(files, deep + QStringLiteral("text"));
+        FAIL() << "a file nested 2,000 deep was read";
+    } catch (const vk::Error &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("nested deeper than 64 levels")))
+            << error.message().toStdString();
+    }
+
+    // 1 MB of text within 60 unmapped elements around a mapped one: read, the text in place
+    QString wrapped;
+    for (int i = 0; i < 60; ++i)
+        wrapped += QStringLiteral("<x>");
+    wrapped += QString(1 << 20, u'z') + QStringLiteral("<wg_nummer>815</wg_nummer>");
+    for (int i = 0; i < 60; ++i)
+        wrapped += QStringLiteral("</x>");
+    EXPECT_EQ(read(files, wrapped), QStringList{QStringLiteral(",CISLODOKLA = '815'")});
+
+    EXPECT_ANY_THROW(
+        read(files, QStringLiteral("<a>") + QString(17 << 20, u'z') + QStringLiteral("</a>")));
+}
