@@ -227,6 +227,13 @@ struct Reading {
             text = e.value("u");
         const QStringList delimiters =
             e.value("ExpressionDelimiters", QStringLiteral("[,]")).split(u',');
+        // every printed row would carry it: a text of this size is no caption but a fault
+        constexpr qsizetype longest = 100000;
+        if (text.size() > longest) {
+            report.errors
+                << QStringLiteral("%1: text je delší než %2 znaků.").arg(o.name).arg(longest);
+            text.clear();
+        }
         try {
             o.text = MemoText::compile(text, delimiters.value(0), delimiters.value(1),
                                        flag(e, "AllowExpressions", true));

@@ -54,15 +54,23 @@ QStringList TextLayout::lines(const QString &text, double width) const
             out << paragraph;
             continue;
         }
-        // words stay whole: one wider than the memo takes a line of its own
+        // words stay whole: one wider than the memo takes a line of its own. Each word is
+        // measured once and the line's width kept as a sum, so a long text takes linear time.
+        const double space = advance(QStringLiteral(" "));
         QString line;
+        double width = 0;
         for (const QString &word : paragraph.split(u' ')) {
-            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-            if (line.isEmpty() || advance(candidate) <= room) {
-                line = candidate;
+            const double wordWidth = advance(word);
+            if (line.isEmpty()) {
+                line = word;
+                width = wordWidth;
+            } else if (width + space + wordWidth <= room) {
+                line += u' ' + word;
+                width += space + wordWidth;
             } else {
                 out << line;
                 line = word;
+                width = wordWidth;
             }
         }
         out << line;

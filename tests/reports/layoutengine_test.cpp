@@ -1,5 +1,6 @@
 #include "reports/layoutengine.h"
 #include "reports/pdfexport.h"
+#include "reports/textlayout.h"
 
 #include <QFile>
 #include <QProcess>
@@ -272,4 +273,29 @@ TEST(Layout, aPictureLinkedToAFifoDrawsNothingAndDoesNotWait)
                              .arg(fifo)));
     writePdf(prepare(t, Rows()), folder.filePath(QStringLiteral("logo.pdf")));
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("logo.pdf"))));
+}
+
+// A long text in a memo wider than the page is laid out word by word, each word measured once
+// (measuring every growing line again took minutes); a text longer than any caption is a fault.
+TEST(Layout, longTextsAreLaidOutInLinearTimeAndOverlongOnesRefused)
+{
+    QString words;
+    for (int i = 0; i < 16000; ++i)
+        words += QStringLiteral("slovo ");
+    auto wide = report(band("ReportTitle", "Title", 0,
+                            QStringLiteral("<TfrxMemoView Name=\"long\" Width=\"3000000\" "
+                                           "Height=\"20\" Text=\"%1\"/>")
+                                .arg(words)));
+    const ReportObject &memo = wide->pages[0].bands[0].objects[0];
+    EXPECT_EQ(TextLayout(memo).lines(words, memo.geometry.width()).size(), 1);
+
+    const ReportTemplate overlong = ReportTemplate::fromDocument(Fr3Document::read(
+        QStringLiteral("<TfrxReport><TfrxReportPage Name=\"Page1\"><TfrxReportTitle "
+                       "Name=\"Title\" Height=\"20\"><TfrxMemoView Name=\"huge\" Width=\"20\" "
+                       "Height=\"20\" Text=\"%1\"/></TfrxReportTitle></TfrxReportPage>"
+                       "</TfrxReport>")
+            .arg(QString(100001, u'x'))
+            .toUtf8()));
+    EXPECT_EQ(overlong.errors,
+              QStringList{QStringLiteral("huge: text je delší než 100000 znaků.")});
 }
