@@ -11,25 +11,16 @@ TicketTableModel::TicketTableModel(QObject *parent)
     mapFields();
 }
 
-// Rows leave and arrive as removals and insertions, not as a reset, so the grid keeps its
-// columns as the user arranged them.
+// One reset, whatever views and the accessibility layer hold of the old rows (removing them
+// one by one from a screen reader's cache took minutes). The grid's header keeps its sections
+// as the user arranged them across a reset that leaves the columns as they are.
 void TicketTableModel::setRows(db::ResultSet rows)
 {
+    beginResetModel();
     m_pendingTexts.clear();
-    if (m_rows.rowCount() > 0) {
-        beginRemoveRows(QModelIndex(), 0, m_rows.rowCount() - 1);
-        m_rows = db::ResultSet(m_rows.columns());
-        endRemoveRows();
-    }
-    const int count = rows.rowCount();
-    if (count > 0)
-        beginInsertRows(QModelIndex(), 0, count - 1);
     m_rows = std::move(rows);
     mapFields();
-    if (count > 0)
-        endInsertRows();
-    if (!m_columns.isEmpty())
-        Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+    endResetModel();
 }
 
 void TicketTableModel::showPendingValue(int row, const QString &column, const QString &text)

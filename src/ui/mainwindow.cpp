@@ -110,6 +110,8 @@ void MainWindow::buildListPanel()
     layout->addWidget(m_statusLine);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(&m_listing.model(), signal, this, &MainWindow::updateStatusLine);
+    connect(&m_listing.model(), &QAbstractItemModel::modelReset, this,
+            &MainWindow::updateStatusLine);
     connect(&m_listing, &tickets::TicketListing::loaded, this, &MainWindow::updateStatusLine);
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         m_menus.gridMenu->popup(m_grid->viewport()->mapToGlobal(at));

@@ -262,7 +262,7 @@ TEST_F(TicketListTest, savedLayoutComesBackAtTheNextStartAndADamagedOneIsReporte
 
 TEST_F(TicketListTest, burstOfSizeChangesReadsTheListOnceAndRestoringReadsAtOnce)
 {
-    QSignalSpy reads(&listing().model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reads(&listing(), &tickets::TicketListing::loaded);
     for (int width = 900; width < 1300; width += 20)
         window->resize(width, 400);
     EXPECT_TRUE(QTest::qWaitFor([&] { return reads.count() > 0; }, 2000));
@@ -325,4 +325,21 @@ TEST_F(TicketListTest, tabMovesAlongTheRowAndLeavesTheGridAfterItsLastCell)
     selectCell(0, QStringLiteral("CISLODOKLA"));
     QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_NE(window->focusWidget(), grid);
+}
+
+// The rows are replaced by one reset (not removed and inserted one range at a time, which a
+// screen reader's cache made take minutes), and the columns stay as the user arranged them.
+TEST_F(TicketListTest, rereadingTheRowsIsOneResetAndKeepsTheArrangedColumns)
+{
+    QHeaderView *header = window->grid()->horizontalHeader();
+    const int sklad = gridColumn(QStringLiteral("SKLAD"));
+    header->moveSection(header->visualIndex(sklad), 0);
+    header->resizeSection(sklad, 123);
+    QSignalSpy removed(&listing().model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy resets(&listing().model(), &QAbstractItemModel::modelReset);
+    listing().rebuild();
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_GE(resets.count(), 1); // emptied on closing, filled on opening
+    EXPECT_EQ(header->visualIndex(sklad), 0);
+    EXPECT_EQ(header->sectionSize(sklad), 123);
 }
