@@ -162,6 +162,7 @@ TEST_F(DeliveryDialogTest, typedDatesAndNumbersAreStoredAsTypedOrRefusedAtTheKey
         auto *invoiceDate =
             qobject_cast<ui::DateField *>(dialog->field(QStringLiteral("DATUMFAKT")));
         invoiceDate->setFocus();
+        invoiceDate->selectAll(); // as arriving does, also where the window is not active
         QTest::keyClicks(invoiceDate, QStringLiteral("15.08.2026"));
         button(dialog, "Zapsat")->click();
     });

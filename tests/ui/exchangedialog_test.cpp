@@ -1,3 +1,4 @@
+#include "app/workstationlocale.h"
 #include "support/listfixture.h"
 #include "support/modalhelper.h"
 #include "ui/bottompanel.h"
@@ -74,7 +75,7 @@ TEST_F(ExchangeDialogTest, currentRowsValuesGoIntoTheSelectedRowsOnly)
                                          "819|Agrofert|1234.50||O'Brien C:\\x|druhá"));
     EXPECT_FALSE(window->bottomPanel()->doplnitBurzu->isChecked());
     EXPECT_FALSE(listing().multiSelect());
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(app::workstationLocale({})); // as the test run set it
 }
 
 TEST_F(ExchangeDialogTest, nothingSelectedLeavesOnlyZpetAndAFailureKeepsTheDialogOpen)

@@ -1,4 +1,5 @@
 #include "app/storedvalues.h"
+#include "app/workstationlocale.h"
 #include "support/listfixture.h"
 #include "support/modalhelper.h"
 #include "ui/bottompanel.h"
@@ -26,7 +27,7 @@ protected:
     }
     void TearDown() override
     {
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(app::workstationLocale({})); // as the test run set it
         ListFixture::TearDown();
     }
 };
@@ -118,7 +119,7 @@ TEST(UnattendedStart, serverMissingAtStartIsFoundByALaterCheck)
     window.imports().watch().tick();
     EXPECT_EQ(database.count(QStringLiteral("vazlab where cislodokla=5001")), 1);
     EXPECT_EQ(errors, QStringList());
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(app::workstationLocale({})); // as the test run set it
     ui::setErrorReporter({});
 }
 

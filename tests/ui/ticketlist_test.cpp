@@ -1,3 +1,4 @@
+#include "app/workstationlocale.h"
 #include "db/error.h"
 #include "support/listfixture.h"
 #include "support/modalhelper.h"
@@ -203,7 +204,7 @@ TEST_F(TicketListTest, columnFilterNarrowsStepsBackAndClears)
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     selectCell(1, QStringLiteral("VLHKOST")); // 815, 14.5
     window->menus().filtrOperators[3]->trigger();
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(app::workstationLocale({})); // as the test run set it
     EXPECT_EQ(listing().inputs().filterClause,
               QStringLiteral("where SKLAD = '12' AND VLHKOST >= '14.5'"));
     EXPECT_EQ(listing().inputs().filterText, QStringLiteral("Sklad = 12, Vlhkost >= 14,5"));
