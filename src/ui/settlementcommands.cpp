@@ -115,9 +115,8 @@ void SettlementCommands::keepingTheView(const std::function<void()> &write)
 void SettlementCommands::assignPrices()
 {
     QList<pricing::UnpricedTicket> unpriced;
-    keepingTheView([&] {
-        unpriced = pricing::assignPrices(m_session.listing(), m_session.connection());
-    });
+    keepingTheView(
+        [&] { unpriced = pricing::assignPrices(m_session.listing(), m_session.connection()); });
     if (!unpriced.isEmpty())
         m_session.dialogue().tell({QStringLiteral("Dosadit Kč"), pricing::unpricedMessage(unpriced),
                                    app::Message::Icon::Warning});

@@ -129,12 +129,14 @@ TEST(DotazBox, everyMessageOfTheProgramCarriesItsOwnTitle)
     ui::DotazDialogue dialogue(dotaz, nullptr);
     Seen titled;
     inspectThen(titled, [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
-    dialogue.ask({QStringLiteral("Smazat vážní list."), QStringLiteral("Opravdu smazat?"),
-                  app::Message::Icon::Help, {QStringLiteral("Smazat"), QStringLiteral("Zpět")}});
+    dialogue.ask({QStringLiteral("Smazat vážní list."),
+                  QStringLiteral("Opravdu smazat?"),
+                  app::Message::Icon::Help,
+                  {QStringLiteral("Smazat"), QStringLiteral("Zpět")}});
     Seen plain;
     inspectThen(plain, [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
-    dialogue.tell({std::nullopt, QStringLiteral("Není nová verze."),
-                   app::Message::Icon::Information});
+    dialogue.tell(
+        {std::nullopt, QStringLiteral("Není nová verze."), app::Message::Icon::Information});
     EXPECT_EQ(titled.title, QStringLiteral("Smazat vážní list."));
     EXPECT_EQ(plain.title, QStringLiteral("Vážní listy KOR"));
 }

@@ -1,0 +1,1 @@
+select * from vazlab where rok=2026 order by cislodokla DESC
