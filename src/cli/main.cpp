@@ -80,11 +80,11 @@ public:
             1, app::StoredValues::load(m_session.paths().programIni()).openDialogFileName);
     }
 
-    weighbridge::ImportOutcome importAutomatically()
+    weighbridge::ImportOutcome importAutomatically(QString *number = nullptr)
     {
         return weighbridge::importTicket(m_session.connection(),
                                          weighbridge::importSettingsOf(m_session),
-                                         weighbridge::ImportMode::Automatic, m_dialogue);
+                                         weighbridge::ImportMode::Automatic, m_dialogue, number);
     }
 
 private:
@@ -96,8 +96,8 @@ int checkConnection()
 {
     CliSession cli;
     cli.connectAsProgram();
-    const auto &settings = cli.session().connection().settings();
-    out() << "connected to " << settings.host << ':' << settings.port << '/' << settings.database
+    const db::Connection &connection = cli.session().connection();
+    out() << "connected to " << connection.answeredBy() << '/' << connection.settings().database
           << " as workstation " << cli.session().state().stationNo << '\n';
     return 0;
 }
@@ -111,9 +111,10 @@ int importOnce(const QStringList &arguments)
     const QString &file = cli.session().state().importFilePath;
     if (!QFile::exists(file))
         throw vk::Error(QStringLiteral("Chyba při přenosu. Opakujte příjem.") + u' ' + file);
-    if (cli.importAutomatically() != weighbridge::ImportOutcome::Imported)
+    QString number;
+    if (cli.importAutomatically(&number) != weighbridge::ImportOutcome::Imported)
         throw vk::Error(cli.dialogue().lastMessage());
-    out() << "imported " << file << '\n';
+    out() << "imported ticket " << number << " from " << file << '\n';
     return 0;
 }
 
@@ -136,10 +137,11 @@ int watch(const QStringList &arguments)
     hooks.mayImport = [] { return true; };
     hooks.filePath = [&] { return file; };
     hooks.runImport = [&] {
-        const auto outcome = cli.importAutomatically();
+        QString number;
+        const auto outcome = cli.importAutomatically(&number);
         if (outcome == weighbridge::ImportOutcome::Imported)
-            out() << QDateTime::currentDateTime().toString(Qt::ISODate) << " imported " << file
-                  << Qt::endl;
+            out() << QDateTime::currentDateTime().toString(Qt::ISODate) << " imported ticket "
+                  << number << " from " << file << Qt::endl;
         else
             err() << cli.dialogue().lastMessage() << Qt::endl;
         return outcome;
@@ -148,6 +150,7 @@ int watch(const QStringList &arguments)
     weighbridge::ImportWatch watcher(
         cli.session().paths().programIni(),
         cli.session().paths().inWorkingDir(QStringLiteral("neprijate")), hooks);
+    watcher.claimFile();
     watcher.start();
     out() << "watching " << file << Qt::endl;
     return QCoreApplication::exec();

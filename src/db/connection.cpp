@@ -8,6 +8,7 @@
 #include <errmsg.h>
 #include <mysql.h>
 #include <mysqld_error.h>
+#include <optional>
 
 namespace db {
 
@@ -61,10 +62,13 @@ QList<Column> columnsOf(MYSQL_RES *result)
     return columns;
 }
 
+// The server went away, or a cluster node left the primary component (it refuses every
+// statement): the next statement connects anew, to the next node that is ready.
 bool isConnectionLost(unsigned int code)
 {
     return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST ||
-           code == CR_SERVER_LOST_EXTENDED || code == ER_CONNECTION_KILLED;
+           code == CR_SERVER_LOST_EXTENDED || code == ER_CONNECTION_KILLED ||
+           code == ER_UNKNOWN_COM_ERROR;
 }
 
 struct ResultFree {
@@ -119,10 +123,44 @@ QList<Address> addressesOf(const ConnectionSettings &settings)
     return addresses;
 }
 
+QString addressText(const QString &host, unsigned int port)
+{
+    return host + u':' + QString::number(port);
+}
+
+enum class NodeState { SingleServer, Ready, NotReady };
+
+// The second field of the one row a SHOW statement gives; none without a row. Whether the
+// server refused the statement goes to `refused`.
+std::optional<QByteArray> shownValue(MYSQL *handle, QByteArrayView statement, bool &refused)
+{
+    refused = mysql_real_query(handle, statement.data(), statement.size()) != 0;
+    if (refused)
+        return std::nullopt;
+    ResultHandle result(mysql_store_result(handle));
+    MYSQL_ROW row = result ? mysql_fetch_row(result.get()) : nullptr;
+    if (!row || !row[1])
+        return std::nullopt;
+    return QByteArray(row[1]);
+}
+
+// A cluster node answers the connect also while it is not part of the primary component, and
+// then refuses every statement. A single server has wsrep switched off.
+NodeState nodeState(MYSQL *handle)
+{
+    bool refused = false;
+    if (shownValue(handle, "SHOW VARIABLES LIKE 'wsrep_on'", refused).value_or("OFF") != "ON")
+        return refused && mysql_errno(handle) == ER_UNKNOWN_COM_ERROR ? NodeState::NotReady
+                                                                      : NodeState::SingleServer;
+    return shownValue(handle, "SHOW STATUS LIKE 'wsrep_ready'", refused).value_or("OFF") == "ON"
+               ? NodeState::Ready
+               : NodeState::NotReady;
+}
+
 } // namespace
 
 std::unique_ptr<st_mysql, Connection::Closer> Connection::connectTo(const QString &host,
-                                                                    unsigned int port) const
+                                                                    unsigned int port)
 {
     std::unique_ptr<st_mysql, Closer> handle(mysql_init(nullptr));
     if (!handle)
@@ -154,6 +192,13 @@ std::unique_ptr<st_mysql, Connection::Closer> Connection::connectTo(const QStrin
             mysql_errno(handle.get()),
             cp1250::decode(mysql_error(handle.get()), qstrlen(mysql_error(handle.get()))));
     }
+    const NodeState state = nodeState(handle.get());
+    if (state == NodeState::NotReady)
+        throw DbError(ER_UNKNOWN_COM_ERROR,
+                      QStringLiteral("Uzel clusteru %1 není připraven (není v primární "
+                                     "komponentě).")
+                          .arg(addressText(host, port)));
+    m_clusterNode = state == NodeState::Ready;
     return handle;
 }
 
@@ -169,6 +214,9 @@ void Connection::open()
     for (qsizetype i = 0; i < addresses.size() && !handle; ++i) {
         try {
             handle = connectTo(addresses[i].host, addresses[i].port);
+            m_answered = m_settings.socket.isEmpty()
+                             ? addressText(addresses[i].host, addresses[i].port)
+                             : m_settings.socket;
         } catch (const DbError &) {
             if (i + 1 == addresses.size())
                 throw; // the last one's error: none of them answered

@@ -55,6 +55,10 @@ public:
     void open();
     void close();
     bool isOpen() const { return m_handle != nullptr && !m_lost; }
+    // The server that answered the last connect ("host:port", or the socket).
+    const QString &answeredBy() const { return m_answered; }
+    // Whether that server is a node of a Galera cluster.
+    bool isClusterNode() const { return m_clusterNode; }
 
     // One statement; results it may return are read and dropped.
     void exec(const QString &statement);
@@ -78,7 +82,7 @@ private:
         void operator()(st_mysql *handle) const;
     };
 
-    std::unique_ptr<st_mysql, Closer> connectTo(const QString &host, unsigned int port) const;
+    std::unique_ptr<st_mysql, Closer> connectTo(const QString &host, unsigned int port);
     void ensureOpen();
     static void requireSingle(QByteArrayView statement);
     [[noreturn]] void fail(QByteArrayView statement = {});
@@ -89,6 +93,8 @@ private:
     ConnectionSettings m_settings;
     bool m_autoCommit = true;
     bool m_lost = false; // the server went away; the next statement reconnects
+    bool m_clusterNode = false;
+    QString m_answered;
     std::unique_ptr<st_mysql, Closer> m_handle;
 };
 

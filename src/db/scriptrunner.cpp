@@ -1,9 +1,12 @@
 #include "scriptrunner.h"
 
 #include "connection.h"
+#include "dberror.h"
 #include "script.h"
 #include "transaction.h"
 
+#include <QThread>
+#include <mysqld_error.h>
 #include <optional>
 
 namespace db {
@@ -24,11 +27,23 @@ TransactionStep transactionStepOf(const QByteArray &statement)
     return TransactionStep::None;
 }
 
-} // namespace
+// A script that is one transaction from its first statement to its last leaves nothing behind
+// when the server refuses it.
+bool isOneTransaction(const QList<QByteArray> &statements)
+{
+    if (statements.size() < 2 || transactionStepOf(statements.first()) != TransactionStep::Begin ||
+        transactionStepOf(statements.last()) != TransactionStep::End)
+        return false;
+    for (qsizetype i = 1; i + 1 < statements.size(); ++i) {
+        if (transactionStepOf(statements[i]) != TransactionStep::None)
+            return false;
+    }
+    return true;
+}
 
 // Statements go in batches, one round trip each: a transaction from its BEGIN to its COMMIT
 // is one batch.
-void runScript(Connection &connection, const Script &script)
+void runStatements(Connection &connection, const QList<QByteArray> &statements)
 {
     std::optional<Transaction> transaction;
     QList<QByteArray> batch;
@@ -36,7 +51,7 @@ void runScript(Connection &connection, const Script &script)
         connection.execBatch(batch);
         batch.clear();
     };
-    for (const QByteArray &statement : script.statements()) {
+    for (const QByteArray &statement : statements) {
         switch (transactionStepOf(statement)) {
         case TransactionStep::Begin:
             sendBatch();
@@ -57,6 +72,24 @@ void runScript(Connection &connection, const Script &script)
     sendBatch();
     if (transaction)
         transaction->release();
+}
+
+} // namespace
+
+void runScript(Connection &connection, const Script &script)
+{
+    const QList<QByteArray> statements = script.statements();
+    const bool retriable = isOneTransaction(statements);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            runStatements(connection, statements);
+            return;
+        } catch (const DbError &error) {
+            if (!retriable || error.code() != ER_LOCK_DEADLOCK || attempt == conflictAttempts)
+                throw;
+        }
+        QThread::msleep(50UL * attempt); // lets the other commit finish first
+    }
 }
 
 } // namespace db

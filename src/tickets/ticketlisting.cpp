@@ -1,5 +1,6 @@
 #include "ticketlisting.h"
 
+#include "db/causalreads.h"
 #include "db/connection.h"
 #include "db/cp1250.h"
 #include "db/error.h"
@@ -98,6 +99,7 @@ void TicketListing::rebuild()
 
 void TicketListing::open()
 {
+    const db::CausalReads causal(m_connection); // the list shows what was just written
     m_model.setRows(m_connection.query(m_statement));
     m_open = true;
     if (rowCount() > 0)

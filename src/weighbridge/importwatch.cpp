@@ -19,6 +19,19 @@ namespace {
 const QString section = QStringLiteral("XML");
 constexpr int soonMilliseconds = 250;
 
+// The key of the last stamp taken over of one file.
+QString stampKey(const QString &path)
+{
+    return QStringLiteral("Datum ") +
+           QDir::cleanPath(QFileInfo(path).absoluteFilePath()).replace(u'=', u'_');
+}
+
+QString lockPath(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.absoluteDir().filePath(u'.' + file.fileName() + QStringLiteral(".vovuvakor-lock"));
+}
+
 bool isTransient(const vk::Error &error)
 {
     const auto *dbError = dynamic_cast<const db::DbError *>(&error);
@@ -75,27 +88,71 @@ void ImportWatch::tick()
     followFile(path);
     if (path.isEmpty() || !QFile::exists(path))
         return;
+    const QString holder = claim(path);
+    if (!holder.isEmpty()) {
+        if (holder != m_reportedHolder)
+            m_hooks.reportFailure(holder);
+        m_reportedHolder = holder;
+        return;
+    }
+    m_reportedHolder.clear();
     m_checking = true;
     const bool running = m_timer.isActive();
     m_timer.stop();
     try {
-        const QString stamp = sql::dateTimeText(platform::fileDateTime(path));
-        app::IniFile ini(m_iniPath);
-        ini.load();
-        const QString lastImported =
-            ini.value(section, QStringLiteral("Datum"), QStringLiteral("2020"));
-        ini.setValue(section, QStringLiteral("Test"),
-                     sql::dateTimeText(QDateTime::currentDateTime()));
-        ini.setValue(section, QStringLiteral("Soubor"), stamp);
-        ini.save();
-        if (stamp != lastImported && mayTakeOver(path, stamp))
-            importAndRemember(path, stamp);
+        check(path);
     } catch (const vk::Error &error) {
         m_hooks.reportFailure(error.message());
     }
     if (running)
         m_timer.start();
     m_checking = false;
+}
+
+void ImportWatch::check(const QString &path)
+{
+    const QString stamp = sql::dateTimeText(platform::fileDateTime(path));
+    app::IniFile ini(m_iniPath);
+    ini.load();
+    // a folder that kept only the shared key (an earlier version) goes on from it
+    const QString lastImported =
+        ini.value(section, stampKey(path),
+                  ini.value(section, QStringLiteral("Datum"), QStringLiteral("2020")));
+    ini.setValue(section, QStringLiteral("Test"), sql::dateTimeText(QDateTime::currentDateTime()));
+    ini.setValue(section, QStringLiteral("Soubor"), stamp);
+    ini.save();
+    if (stamp != lastImported && mayTakeOver(path, stamp))
+        importAndRemember(path, stamp);
+}
+
+void ImportWatch::claimFile()
+{
+    const QString holder = claim(m_hooks.filePath());
+    if (!holder.isEmpty())
+        throw vk::Error(holder);
+}
+
+QString ImportWatch::claim(const QString &path)
+{
+    if (path.isEmpty() || (m_lock && m_lockedPath == path))
+        return {};
+    m_lock = std::make_unique<QLockFile>(lockPath(path));
+    m_lock->setStaleLockTime(0); // stale only when its holder is gone, however long it watched
+    m_lockedPath = path;
+    if (m_lock->tryLock(0))
+        return {};
+    const QLockFile::LockError error = m_lock->error();
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    m_lock->getLockInfo(&pid, &host, &program);
+    m_lock.reset();
+    m_lockedPath.clear();
+    if (error != QLockFile::LockFailedError)
+        return {}; // a folder that takes no lock file: watched as before
+    return QStringLiteral("Soubor %1 už hlídá jiný program (%2, proces %3 na počítači %4); "
+                          "tento jej nepřevezme.")
+        .arg(QDir::toNativeSeparators(path), program, QString::number(pid), host);
 }
 
 bool ImportWatch::mayTakeOver(const QString &path, const QString &stamp)
@@ -128,20 +185,21 @@ void ImportWatch::importAndRemember(const QString &path, const QString &stamp)
         if (isTransient(error))
             throw; // the server is the trouble, not the file: tried again
         const QString copy = setAside(path, error.message());
-        remember(stamp);
+        remember(path, stamp);
         m_hooks.reportFailure(error.message() + QStringLiteral("\nSoubor je uložen jako ") + copy);
         return;
     }
     if (outcome == ImportOutcome::Imported)
-        remember(stamp);
+        remember(path, stamp);
     // otherwise the dialogue has said why (no connection); the file is tried again
 }
 
-void ImportWatch::remember(const QString &stamp)
+void ImportWatch::remember(const QString &path, const QString &stamp)
 {
     app::IniFile ini(m_iniPath);
     ini.load();
     ini.setValue(section, QStringLiteral("Datum"), stamp);
+    ini.setValue(section, stampKey(path), stamp);
     ini.save();
 }
 

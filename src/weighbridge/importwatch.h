@@ -4,10 +4,12 @@
 
 #include <QDateTime>
 #include <QFileSystemWatcher>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 namespace weighbridge {
 
@@ -21,7 +23,9 @@ enum class ImportOutcome;
 // grants no lease), the file is taken over once its size and stamp have stayed the same for one
 // whole period of the timer. Section "XML" of the program's settings file keeps "Datum" (the last
 // file taken over), "Soubor" (the file's stamp at the last check) and "Test" (the moment of that
-// check).
+// check); "Datum <path>" keeps the last stamp taken over of each file, so watches of different
+// files sharing one program folder do not read each other's. One file is watched by one watch
+// only: the watch holds a lock beside the file (".<name>.vovuvakor-lock") while it watches it.
 //
 // An import that fails for want of the server (no connection, a lost one, a lock) leaves "Datum"
 // alone, so the file is tried again. A file that cannot be taken over at all (refused by the
@@ -43,6 +47,8 @@ public:
     ImportWatch(QString iniPath, QString rejectedDir, Hooks hooks, QObject *parent = nullptr);
 
     void start();
+    // Takes the current file's lock; throws, naming the holder, when another watch has it.
+    void claimFile();
     bool isWatching() const { return m_watching; }
     QTimer &timer() { return m_timer; }
     // One check; none while another is running (an import lets events through while it waits).
@@ -50,10 +56,12 @@ public:
 
 private:
     void followFile(const QString &path);
+    void check(const QString &path);
+    QString claim(const QString &path); // empty when this watch holds the file, else who does
     bool mayTakeOver(const QString &path, const QString &stamp);
     bool hasSettled(const QString &path, const QString &stamp);
     void importAndRemember(const QString &path, const QString &stamp);
-    void remember(const QString &stamp);
+    void remember(const QString &path, const QString &stamp);
     QString setAside(const QString &path, const QString &error) const;
 
     QString m_iniPath;
@@ -68,6 +76,9 @@ private:
         qint64 size = -1;
         QDateTime since;
     } m_lastSeen; // for a file whose holder cannot be seen
+    std::unique_ptr<QLockFile> m_lock;
+    QString m_lockedPath;
+    QString m_reportedHolder; // said once, not at every check
     bool m_watching = false;
     bool m_checking = false;
 };

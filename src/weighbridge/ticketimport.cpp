@@ -111,7 +111,7 @@ QStringList secondScript(const QString &stationNo, const QString &number, int ye
 }
 
 ImportOutcome importTicket(db::Connection &connection, const ImportSettings &settings,
-                           ImportMode mode, app::Dialogue &dialogue)
+                           ImportMode mode, app::Dialogue &dialogue, QString *importedNumber)
 {
     const bool manual = mode == ImportMode::Manual;
     if (manual && !QFile::exists(settings.filePath)) {
@@ -158,6 +158,8 @@ ImportOutcome importTicket(db::Connection &connection, const ImportSettings &set
     const db::Script second = scriptOf(secondScript(settings.stationNo, number, year));
     second.save(inWorkingDir(settings, QStringLiteral("apo.txt")));
     db::runScript(connection, second);
+    if (importedNumber)
+        *importedNumber = number;
 
     if (manual)
         dialogue.tell({QStringLiteral("Soubor přenesen."), QStringLiteral("Vážní list přenesen."),

@@ -35,9 +35,11 @@ ImportSettings importSettingsOf(const app::Session &session);
 // table, replacing a ticket of the same number and year (in manual mode after asking).
 // Failures of reading or of statements throw; the replacement of an old ticket is one
 // transaction, so a failure leaves the old row in place. The automatic mode leaves the
-// connection closed, also after a failure.
+// connection closed, also after a failure. The number of the ticket taken over goes to
+// `importedNumber` when given.
 ImportOutcome importTicket(db::Connection &connection, const ImportSettings &settings,
-                           ImportMode mode, app::Dialogue &dialogue);
+                           ImportMode mode, app::Dialogue &dialogue,
+                           QString *importedNumber = nullptr);
 
 // The statements as they are sent, for the script files and the tests.
 QStringList firstScriptHead(const QString &stationNo);

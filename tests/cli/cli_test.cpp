@@ -47,6 +47,10 @@ TEST(Cli, versionAndConnectionCheck)
     EXPECT_EQ(connected.exitCode, 0) << connected.errors.toStdString();
     EXPECT_TRUE(connected.output.contains(QStringLiteral("as workstation 04")))
         << connected.output.toStdString();
+    EXPECT_TRUE(connected.output.startsWith(QStringLiteral("connected to %1:%2/")
+                                                .arg(database.settings().host)
+                                                .arg(database.settings().port)))
+        << connected.output.toStdString(); // the node that answered, not the whole list
     EXPECT_EQ(database.count(QStringLiteral("historiem")), 1);
 
     site.writeLogonFor(database, QStringLiteral("SQLport=1\r\n"));
@@ -68,6 +72,8 @@ TEST(Cli, importTakesTheFileOverAndFailsLoudly)
     const Outcome imported =
         runCli({QStringLiteral("import"), ticket}, site.workingDir(), "cs_CZ.UTF-8");
     EXPECT_EQ(imported.exitCode, 0) << imported.errors.toStdString();
+    EXPECT_TRUE(imported.output.startsWith(QStringLiteral("imported ticket 5001 from ")))
+        << imported.output.toStdString();
     EXPECT_EQ(
         database.scalar(QStringLiteral("select concat(cislodokla, ' ', datbrutto) from vazlab")),
         QStringLiteral("5001 2026-12-11 07:42:10"));

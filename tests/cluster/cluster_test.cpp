@@ -1,4 +1,5 @@
 #include "app/dialogue.h"
+#include "db/causalreads.h"
 #include "db/dberror.h"
 #include "db/tableeditor.h"
 #include "maintenance/ticketdeletion.h"
@@ -9,9 +10,12 @@
 #include "weighbridge/ticketimport.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <thread>
 
 // These run only against a cluster (scripts/test --cluster): VK_DB_PORTS names its three nodes,
 // VK_DB_PIDS their servers. The test database lives on node 1; node 2 must see every change.
@@ -124,6 +128,77 @@ TEST_F(ClusterTest, everyOperationIsSeenOnASecondNode)
               QStringLiteral("815"));
 }
 
+// A node cut off from the others answers the connect but refuses every statement: it is passed
+// over like one that refuses the connect.
+TEST_F(ClusterTest, aNodeOutOfThePrimaryComponentIsPassedOver)
+{
+    db::Connection node3;
+    node3.setSettings(onNodes({3}));
+    const auto ready = [&] {
+        return node3.query(QStringLiteral("show status like 'wsrep_ready'")).text(0, 1);
+    };
+    node3.exec(QStringLiteral("set global wsrep_provider_options='gmcast.isolate=1'"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready() == QStringLiteral("OFF"); }, 20000));
+
+    db::Connection program;
+    program.setSettings(onNodes({3, 2}));
+    EXPECT_EQ(program.query(QStringLiteral("select count(*) from vazlab")).text(0, 0),
+              QStringLiteral("0"));
+    EXPECT_EQ(program.answeredBy(), QStringLiteral("127.0.0.1:") +
+                                        QString::fromLatin1(fromEnvironment("VK_DB_PORTS")[1]));
+
+    node3.exec(QStringLiteral("set global wsrep_provider_options='gmcast.isolate=0'"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ready() == QStringLiteral("ON"); }, 60000));
+}
+
+// The list's read waits for the node to apply what the cluster committed before it.
+TEST_F(ClusterTest, listReadsAreCausalOnAClusterNode)
+{
+    db::Connection program;
+    program.setSettings(onNodes({2}));
+    {
+        const db::CausalReads causal(program);
+        EXPECT_TRUE(program.isClusterNode());
+        EXPECT_EQ(program.query(QStringLiteral("select @@session.wsrep_sync_wait")).text(0, 0),
+                  QStringLiteral("1"));
+    }
+    EXPECT_EQ(program.query(QStringLiteral("select @@session.wsrep_sync_wait")).text(0, 0),
+              QStringLiteral("0"));
+}
+
+// Two workstations settle the same tickets at once through two nodes, in opposite orders: the
+// certification conflicts are retried and neither stops.
+TEST_F(ClusterTest, conflictingSettlementsThroughTwoNodesAreRetried)
+{
+    for (int number = 1000; number < 1040; ++number) {
+        database.connection().exec(
+            QStringLiteral("insert into vazlab (CISLODOKLA, DATUM, NETTO, KOMODITA) values (%1, "
+                           "'2026-08-15', 10000, '61')")
+                .arg(number));
+    }
+    const db::ResultSet rows =
+        database.connection().query(QStringLiteral("select id from vazlab order by id"));
+    QList<tickets::TicketId> ids;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        ids << rows.toInteger(row, 0);
+    QList<tickets::TicketId> reversed(ids.crbegin(), ids.crend());
+    QString otherFailure;
+    std::thread other([&] {
+        try {
+            db::Connection node2;
+            node2.setSettings(onNodes({2}));
+            pricing::settleTickets(node2, reversed, false);
+        } catch (const vk::Error &error) {
+            otherFailure = error.message();
+        }
+    });
+    db::Connection node1;
+    node1.setSettings(onNodes({1}));
+    EXPECT_NO_THROW(pricing::settleTickets(node1, ids, false));
+    other.join();
+    EXPECT_EQ(otherFailure, QString());
+}
+
 TEST_F(ClusterTest, aNodeLostMidWorkLosesNoTicket)
 {
     // the program works through node 3, node 2 named second in "IP"
@@ -156,6 +231,14 @@ TEST_F(ClusterTest, aNodeLostMidWorkLosesNoTicket)
     EXPECT_EQ(onNode2(QStringLiteral("select concat_ws('|', NC, VYKUP) from vazlab where id=") +
                       QString::number(settled)),
               settledValues); // settled before the loss, settled still
+
+    // and the operator brings it back
+    QProcess cluster;
+    cluster.start(sourcePath(QStringLiteral("scripts/cluster")),
+                  {QStringLiteral("start-node"), QStringLiteral("3")});
+    ASSERT_TRUE(cluster.waitForFinished(300000));
+    EXPECT_EQ(cluster.exitCode(), 0) << cluster.readAllStandardError().toStdString();
+    EXPECT_EQ(onNode2(QStringLiteral("select count(*) from vazlab")), QStringLiteral("2"));
 }
 
 TEST_F(ClusterTest, aConflictingCommitOnAnotherNodeIsReportedNotSwallowed)

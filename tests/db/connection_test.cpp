@@ -1,3 +1,4 @@
+#include "db/causalreads.h"
 #include "db/dberror.h"
 #include "db/sqlliteral.h"
 #include "support/testdatabase.h"
@@ -187,6 +188,7 @@ TEST_F(ConnectionTest, severalAddressesAreTriedInTurn)
         connection.setSettings(settings);
         EXPECT_EQ(connection.query(QStringLiteral("select 7")).text(0, 0), QStringLiteral("7"))
             << hosts.toStdString();
+        EXPECT_EQ(connection.answeredBy(), QStringLiteral("127.0.0.1:") + port);
     }
     settings.host = QStringLiteral("127.0.0.1:1,127.0.0.1:2");
     db::Connection nowhere;
@@ -213,4 +215,13 @@ TEST_F(ConnectionTest, aSecondStatementSmuggledIntoOneIsRefusedUnsent)
               QStringLiteral("5,5"));
     // a ';' in quotes or at the end is still one statement
     EXPECT_EQ(connection.query(QStringLiteral("select 'a;b';")).text(0, 0), QStringLiteral("a;b"));
+}
+
+// A single server is no cluster node: causal reads send nothing and change no setting.
+TEST_F(ConnectionTest, causalReadsOnASingleServerChangeNothing)
+{
+    const db::CausalReads causal(connection);
+    EXPECT_FALSE(connection.isClusterNode());
+    EXPECT_EQ(connection.query(QStringLiteral("select @@session.wsrep_sync_wait")).text(0, 0),
+              QStringLiteral("0"));
 }

@@ -4,7 +4,9 @@
 #include "db/transaction.h"
 #include "support/testdatabase.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 TEST(Script, splitsAtSemicolonsOutsideQuotedTextAndComments)
 {
@@ -115,4 +117,42 @@ TEST_F(ScriptRunnerTest, transactionRollsBackUnlessCommitted)
         connection.exec(QStringLiteral("insert into vazlab set CISLODOKLA=5"));
     }
     EXPECT_EQ(numbers(), QStringLiteral("4"));
+}
+
+// Another session changes rows 2…50 and holds them; the script changes row 1 and waits for row
+// 2; the other then asks for row 1: a deadlock, and the script (the lighter transaction) is the
+// one the server refuses. It is run again once the other has committed, and commits once.
+TEST_F(ScriptRunnerTest, scriptRefusedForAConflictWithAnotherCommitRunsAgain)
+{
+    connection.exec(QStringLiteral("create table conflict (id int primary key, v int)"));
+    connection.exec(QStringLiteral("insert into conflict select seq, 0 from seq_1_to_50"));
+    db::Connection other;
+    other.setSettings(database.settings());
+    other.exec(QStringLiteral("begin"));
+    other.exec(QStringLiteral("update conflict set v=v+10 where id>=2"));
+    QString rivalFailure;
+    std::thread rival([&] {
+        QThread::msleep(300);
+        try {
+            other.exec(QStringLiteral("update conflict set v=v+10 where id=1"));
+            other.exec(QStringLiteral("commit"));
+        } catch (const vk::Error &error) {
+            rivalFailure = error.message();
+        }
+    });
+    QString scriptFailure;
+    try {
+        db::runScript(connection, db::Script::fromText("BEGIN;\n"
+                                                       "update conflict set v=v+1 where id=1;\n"
+                                                       "update conflict set v=v+1 where id=2;\n"
+                                                       "commit;\n"));
+    } catch (const vk::Error &error) {
+        scriptFailure = error.message();
+    }
+    rival.join();
+    EXPECT_EQ(scriptFailure, QString());
+    EXPECT_EQ(rivalFailure, QString());
+    EXPECT_EQ(database.scalar(QStringLiteral("select group_concat(v order by id) from conflict "
+                                             "where id<=3")),
+              QStringLiteral("11,11,10"));
 }

@@ -205,3 +205,73 @@ TEST_F(ImportWatchTest, fileWhoseHolderCannotBeSeenIsTakenOverOnceItStaysTheSame
     watch.tick();
     EXPECT_EQ(imports, 1);
 }
+
+// Two weighbridge files watched from one program folder (two services, one settings file): each
+// watch goes by its own file's last stamp, whatever the other took over meanwhile.
+TEST_F(ImportWatchTest, watchesOfTwoFilesSharingOneProgramFolderKeepTheirOwnStamps)
+{
+    const QString secondTicket = dir.filePath(QStringLiteral("second/wgschein_data.xml"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(secondTicket).absolutePath()));
+    int secondImports = 0;
+    weighbridge::ImportWatch second{ini,
+                                    rejected,
+                                    {[] { return true; }, [&] { return secondTicket; },
+                                     [&] {
+                                         ++secondImports;
+                                         return weighbridge::ImportOutcome::Imported;
+                                     },
+                                     [this](const QString &failure) { failures << failure; },
+                                     [](const QString &) { return weighbridge::FileUse::Free; }}};
+    const auto writeSecond = [&](const QTime &time) {
+        QFile file(secondTicket);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<wgschein/>");
+        file.flush();
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 11), time),
+                                     QFileDevice::FileModificationTime));
+    };
+    for (const int minute : {1, 2, 3}) {
+        writeTicket(QDateTime(QDate(2026, 12, 11), QTime(9, minute, 0)));
+        watch.tick();
+        writeSecond(QTime(9, minute, 30));
+        second.tick();
+        watch.tick(); // the other's import changes nothing for this file
+        second.tick();
+    }
+    EXPECT_EQ(imports, 3);
+    EXPECT_EQ(secondImports, 3);
+    EXPECT_EQ(failures, QStringList());
+}
+
+// A second watch of the same file says who watches it and takes nothing over.
+TEST_F(ImportWatchTest, secondWatchOfOneFileIsRefusedWithItsHolder)
+{
+    watch.tick();
+    ASSERT_EQ(imports, 1);
+    QStringList secondFailures;
+    int secondImports = 0;
+    weighbridge::ImportWatch second{ini,
+                                    rejected,
+                                    {[] { return true; }, [this] { return ticket; },
+                                     [&] {
+                                         ++secondImports;
+                                         return weighbridge::ImportOutcome::Imported;
+                                     },
+                                     [&](const QString &failure) { secondFailures << failure; },
+                                     [](const QString &) { return weighbridge::FileUse::Free; }}};
+    try {
+        second.claimFile();
+        FAIL() << "a second watch of the file should be refused";
+    } catch (const vk::Error &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("už hlídá jiný program")))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QString::number(QCoreApplication::applicationPid())));
+    }
+    writeTicket(QDateTime(QDate(2026, 12, 11), QTime(9, 30, 0)));
+    second.tick();
+    second.tick();
+    EXPECT_EQ(secondImports, 0);
+    EXPECT_EQ(secondFailures.size(), 1); // said once
+    watch.tick();
+    EXPECT_EQ(imports, 2);
+}
