@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <unistd.h>
@@ -47,7 +48,7 @@ int usage()
     err() << "usage: vovuvakor-cli --version | check-connection | import [FILE] | watch [FILE]"
              " | settle --id N [--id M …] [--archive]"
              " | print table --pdf FILE [--archive] [--type receipts|issues|all] [--filter \"where "
-             "…\"]\n";
+             "…\"] | print template FILE --query \"select …\" --pdf OUT [--strict]\n";
     return 2;
 }
 
@@ -214,14 +215,28 @@ bool valueOption(const QStringList &arguments, int &i, const char *name, QString
     return true;
 }
 
+// What the pages leave out goes to standard error, one line each.
+void tellLeftOut(const reports::PreparedReport &report)
+{
+    for (const QString &line : report.leftOut())
+        err() << line << '\n';
+}
+
+void writePdf(const reports::PreparedReport &report, const db::ResultSet &rows, const QString &pdf,
+              const QString &title)
+{
+    reports::writePdf(report, pdf, title);
+    out() << "printed " << rows.rowCount() << " rows on " << report.pages.size() << " pages to "
+          << pdf << '\n';
+}
+
 void writePdf(const CliSession &cli, const QString &templateName, const db::ResultSet &rows,
               const QString &pdf, const QString &title)
 {
     const reports::PreparedReport report = reports::prepareFromFile(
         reports::templatePath(cli.paths(), templateName), reports::ResultSetRows(rows), {});
-    reports::writePdf(report, pdf, title);
-    out() << "printed " << rows.rowCount() << " rows on " << report.pages.size() << " pages to "
-          << pdf << '\n';
+    tellLeftOut(report);
+    writePdf(report, rows, pdf, title);
 }
 
 QString workbookExtension(const CliSession &cli)
@@ -255,6 +270,38 @@ int printTable(const QStringList &arguments)
     const db::ResultSet rows =
         cli.session().connection().query(reports::tablePrintStatement(inputs));
     writePdf(cli, QStringLiteral("tab1"), rows, pdf, QStringLiteral("Tisk tabulky"));
+    return 0;
+}
+
+// Any template over any query: the query's rows are the rows of every data set the template
+// names. With --strict a field the rows lack or a variable without a value fails the print
+// (nothing written) instead of printing empty.
+int printTemplate(const QStringList &arguments)
+{
+    const QString file = arguments.value(2);
+    QString query;
+    QString pdf;
+    bool strict = false;
+    for (int i = 3; i < arguments.size(); ++i) {
+        if (arguments[i] == QStringLiteral("--strict"))
+            strict = true;
+        else if (!valueOption(arguments, i, "--query", query) &&
+                 !valueOption(arguments, i, "--pdf", pdf))
+            return usage();
+    }
+    if (file.isEmpty() || query.isEmpty() || pdf.isEmpty())
+        return usage();
+    if (!QFile::exists(file))
+        throw vk::Error(QStringLiteral("Šablona %1 neexistuje.").arg(file));
+    CliSession cli;
+    cli.connectAsProgram();
+    const db::ResultSet rows = cli.session().connection().query(query);
+    const reports::PreparedReport report =
+        reports::prepareFromFile(file, reports::ResultSetRows(rows), {});
+    tellLeftOut(report);
+    if (strict && !report.missingValues.isEmpty())
+        throw vk::Error(QStringLiteral("Sestava by nebyla úplná; nic nebylo vytištěno."));
+    writePdf(report, rows, pdf, QFileInfo(file).completeBaseName());
     return 0;
 }
 
@@ -394,6 +441,8 @@ int main(int argc, char *argv[])
             return watch(arguments);
         if (command == QStringLiteral("settle"))
             return settle(arguments);
+        if (command == QStringLiteral("print") && arguments.value(1) == QStringLiteral("template"))
+            return printTemplate(arguments);
         if (command == QStringLiteral("print"))
             return printTable(arguments);
         if (command == QStringLiteral("check-sequence"))

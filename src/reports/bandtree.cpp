@@ -10,7 +10,7 @@ BandTree BandTree::of(const TemplatePage &page, QStringList &errors)
     BandTree tree;
     std::vector<const Band *> dataBands;
     for (const Band &band : page.bands) {
-        tree.byName.insert(band.name, &band);
+        tree.byUpperName.insert(band.name.toUpper(), &band);
         switch (band.kind) {
         case BandKind::ReportTitle: tree.title = &band; break;
         case BandKind::ReportSummary: tree.summary = &band; break;
@@ -27,8 +27,8 @@ BandTree BandTree::of(const TemplatePage &page, QStringList &errors)
     // a child chain that comes back to a band it passed would print for ever
     for (const Band &band : page.bands) {
         QSet<const Band *> passed{&band};
-        for (const Band *child = tree.byName.value(band.childName); child;
-             child = tree.byName.value(child->childName)) {
+        for (const Band *child = tree.named(band.childName); child;
+             child = tree.named(child->childName)) {
             if (passed.contains(child)) {
                 errors << QStringLiteral("Pás %1 má podřízené pásy v kruhu (%2).")
                               .arg(band.name, child->name);

@@ -28,7 +28,9 @@ struct BandTree {
     const Band *pageHeader = nullptr;
     const Band *pageFooter = nullptr;
     std::vector<MasterChain> masters;
-    QHash<QString, const Band *> byName;
+    // A band by its name, in any letter case (as the templates' own script language compares).
+    const Band *named(const QString &name) const { return byUpperName.value(name.toUpper()); }
+    QHash<QString, const Band *> byUpperName;         // upper case
     QHash<const Band *, const Band *> masterOfFooter; // group footers and footers
 
     // Bands it cannot attach are added to `errors`.

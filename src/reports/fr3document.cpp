@@ -109,7 +109,9 @@ QString decodeEntities(const QString &text)
             code = '\'';
         else
             ok = false;
-        if (!ok) {
+        // a number that is no character (a surrogate, beyond U+10FFFF) stays as written, so
+        // writing the text back gives the same text
+        if (!ok || code > 0x10FFFF || QChar::isSurrogate(code)) {
             out += text[i];
             continue;
         }
@@ -130,9 +132,14 @@ public:
     {
         if (m_bytes.startsWith("\xEF\xBB\xBF"))
             m_at = 3;
-        skipMisc();
+        skipSpace();
         if (m_at >= m_bytes.size())
             fail("Šablona je prázdná.");
+        if (m_bytes[m_at] != '<')
+            fail("Soubor není šablona sestavy.");
+        skipMisc();
+        if (m_at >= m_bytes.size())
+            fail("Soubor není šablona sestavy.");
         Fr3Element root = element();
         return root;
     }

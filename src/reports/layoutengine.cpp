@@ -6,6 +6,7 @@
 #include "valueformat.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <array>
 #include <cmath>
@@ -95,7 +96,7 @@ public:
                                     : m_object + QStringLiteral(": ") + error.message});
         }
         fillTotalPages();
-        return {m_report, std::move(m_pages)};
+        return {m_report, std::move(m_pages), m_missing};
     }
 
     // ExpressionContext
@@ -105,8 +106,10 @@ public:
         if (known == m_columns.end())
             known = m_columns.insert(column, m_rows.columnIndex(column));
         const int index = *known;
-        if (index < 0)
-            throw ExpressionError{QStringLiteral("Pole \"%1\" v datech sestavy není.").arg(column)};
+        if (index < 0) { // prints empty, and the user is told
+            noteMissing(QStringLiteral("Pole \"%1\" v datech sestavy není.").arg(column));
+            return QString();
+        }
         if (m_row < 0 || m_row >= m_rows.rowCount())
             return {};
         Value value = m_rows.value(m_row, index);
@@ -137,7 +140,30 @@ public:
             return m_lineOfReport;
         if (key == QStringLiteral("COPYNAME#"))
             return QString();
-        throw ExpressionError{QStringLiteral("Neznámá proměnná %1").arg(name)};
+        return reportVariable(name);
+    }
+
+    // A variable of the template, evaluated from its expression; one that refers to itself, or
+    // that no one defined, prints empty and is listed.
+    Value reportVariable(const QString &name) const
+    {
+        for (const ReportVariable &variable : m_report->variables) {
+            if (variable.name.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (variable.expression.isEmpty() || m_evaluating.contains(variable.name))
+                break;
+            m_evaluating.insert(variable.name);
+            const auto done = qScopeGuard([&] { m_evaluating.remove(variable.name); });
+            return variable.expression.evaluate(*this);
+        }
+        noteMissing(QStringLiteral("Proměnná %1 nemá hodnotu.").arg(name));
+        return QString();
+    }
+
+    void noteMissing(const QString &text) const
+    {
+        if (!m_missing.contains(text))
+            m_missing << text;
     }
 
     Value aggregate(const AggregateCall &call) const override
@@ -165,7 +191,7 @@ private:
                     for (const AggregateCall &call : part.expression.aggregates()) {
                         const Band *data = tree.masterOfFooter.value(&band, firstMaster);
                         if (!call.bandName.isEmpty()) {
-                            data = tree.byName.value(call.bandName);
+                            data = tree.named(call.bandName);
                             if (!data)
                                 throw ExpressionError{QStringLiteral("%1: pás %2 v šabloně není.")
                                                           .arg(object.name, call.bandName)};
@@ -343,7 +369,7 @@ private:
     {
         if (band.childName.isEmpty())
             return;
-        const Band *child = m_tree->byName.value(band.childName);
+        const Band *child = m_tree->named(band.childName);
         if (child && child != &band && child->kind == BandKind::Child)
             showBand(*child);
     }
@@ -584,6 +610,8 @@ private:
     QHash<const Band *, std::vector<int>> m_addedBy;
     QHash<const Band *, std::vector<int>> m_resetBy;
     mutable QHash<QString, int> m_columns;
+    mutable QStringList m_missing;      // fields and variables that printed empty
+    mutable QSet<QString> m_evaluating; // report variables being evaluated
     std::unordered_map<const ReportObject *, std::unique_ptr<TextLayout>> m_layouts;
 };
 

@@ -28,6 +28,14 @@ struct PreparedPage {
 struct PreparedReport {
     std::shared_ptr<const ReportTemplate> source;
     std::vector<PreparedPage> pages;
+    QStringList missingValues; // fields the data lack and variables without a value: printed empty
+
+    // What the pages leave out: the template's parts the engine does not draw, then the values
+    // that printed empty.
+    QStringList leftOut() const
+    {
+        return source ? source->warnings + missingValues : missingValues;
+    }
 };
 
 } // namespace reports

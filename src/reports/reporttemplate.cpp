@@ -386,6 +386,22 @@ struct Reading {
         }
     }
 
+    void variables(const Fr3Element &list)
+    {
+        for (const Fr3Element &item : list.children) {
+            const QString name = item.value("Name");
+            if (name.isEmpty() || name.startsWith(u' '))
+                continue; // a category
+            try {
+                report.variables.append({name, Expression::parse(item.value("Value"))});
+            } catch (const ExpressionError &error) {
+                warn(QStringLiteral("Proměnná %1: %2 (tiskne se prázdná).")
+                         .arg(name, error.message));
+                report.variables.append({name, {}});
+            }
+        }
+    }
+
     void root(const Fr3Element &e)
     {
         if (e.name != "TfrxReport")
@@ -403,8 +419,9 @@ struct Reading {
             } else if (child.name == "Datasets") {
                 for (const Fr3Element &item : child.children)
                     report.dataSetNames << item.value("DataSetName", item.value("DataSet"));
-            } else if (child.name != "TfrxDataPage" && child.name != "Variables" &&
-                       child.name != "Styles") {
+            } else if (child.name == "Variables") {
+                variables(child);
+            } else if (child.name != "TfrxDataPage" && child.name != "Styles") {
                 warn(QStringLiteral("Část %1 šablony se nepoužívá.")
                          .arg(QString::fromLatin1(child.name)));
             }

@@ -144,6 +144,13 @@ struct TemplatePage {
     QSizeF printableSize() const; // px
 };
 
+// A report variable: its name and the expression that gives its value. Categories (names that
+// begin with a space in the file) hold no value and are left out.
+struct ReportVariable {
+    QString name;
+    Expression expression;
+};
+
 // The typed reading of a report file: what the layout needs. The file itself stays in
 // `document`, so writing the template back keeps everything it holds.
 struct ReportTemplate {
@@ -151,6 +158,7 @@ struct ReportTemplate {
     QStringList dataSetNames;
     bool printIfEmpty = true;
     QList<TemplatePage> pages;
+    QList<ReportVariable> variables;
     QStringList warnings; // parts kept but not printed (scripts, events, unknown objects)
     QStringList errors;   // parts that cannot print (expressions it cannot read)
 

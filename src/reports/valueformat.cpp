@@ -14,7 +14,10 @@ QString plainText(const Value &value, const Separators &separators)
     if (value.isNumber())
         return formatShortest(value.toNumber(), separators);
     if (value.isDateTime()) {
+        // a time alone ([Time], a TIME column) stands on the day the dialect counts from
         const QDateTime moment = value.toDateTime();
+        if (moment.date() == QDate(1899, 12, 30))
+            return regional::formatTime(moment.time());
         return moment.time() == QTime(0, 0) ? regional::formatDate(moment.date(), separators.locale)
                                             : regional::formatDateTime(moment, separators.locale);
     }

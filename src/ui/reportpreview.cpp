@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageSetupDialog>
@@ -96,6 +97,34 @@ QPushButton *toolButton(QHBoxLayout *bar, const QString &caption, const QString 
 
 } // namespace
 
+namespace {
+
+// Above the pages: how many things the print leaves out, a button that opens their list.
+QWidget *leftOutBar(const QStringList &leftOut)
+{
+    auto *bar = new QFrame;
+    bar->setObjectName(QStringLiteral("LeftOutBar"));
+    bar->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QVBoxLayout(bar);
+    auto *toggle = new QPushButton(
+        QStringLiteral("Sestava nevytiskne vše, co šablona obsahuje (%1) ▸").arg(leftOut.size()));
+    toggle->setObjectName(QStringLiteral("LeftOutToggle"));
+    toggle->setCheckable(true);
+    toggle->setFlat(true);
+    toggle->setStyleSheet(QStringLiteral("text-align: left"));
+    auto *list = new QLabel(leftOut.join(u'\n'));
+    list->setObjectName(QStringLiteral("LeftOutList"));
+    list->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    list->setWordWrap(true);
+    list->hide();
+    layout->addWidget(toggle);
+    layout->addWidget(list);
+    QObject::connect(toggle, &QPushButton::toggled, list, &QLabel::setVisible);
+    return bar;
+}
+
+} // namespace
+
 ReportPreview::ReportPreview(reports::PreparedReport report, const QString &title, QWidget *parent)
     : QDialog(parent)
     , m_report(std::move(report))
@@ -141,6 +170,8 @@ ReportPreview::ReportPreview(reports::PreparedReport report, const QString &titl
     m_scroll->setBackgroundRole(QPalette::Dark);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
+    if (const QStringList leftOut = m_report.leftOut(); !leftOut.isEmpty())
+        layout->addWidget(leftOutBar(leftOut));
     layout->addWidget(m_scroll, 1);
 
     connect(first, &QPushButton::clicked, this, [this] { showPage(1); });

@@ -273,3 +273,55 @@ TEST(Cli, sequenceAndUpdateChecks)
     EXPECT_TRUE(update.output.startsWith(QStringLiteral("E\n"))) << update.output.toStdString();
     EXPECT_TRUE(update.output.contains(QStringLiteral("Server"))) << update.output.toStdString();
 }
+
+// Any template over any query; what it leaves out is said on standard error, and --strict
+// refuses to print an incomplete document.
+TEST(Cli, printTemplatePrintsAnyTemplateOverAQuery)
+{
+    TestDatabase database;
+    TestSite site;
+    site.writeLogonFor(database);
+    const QString file = site.workingDir() + QStringLiteral("/labels.fr3");
+    QFile label(file);
+    ASSERT_TRUE(label.open(QIODevice::WriteOnly));
+    label.write("<TfrxReport ScriptText.Text=\"begin ShowMessage('x'); end.\">"
+                "<TfrxReportPage Name=\"P\" PaperWidth=\"100\" PaperHeight=\"60\">"
+                "<TfrxMasterData Name=\"Data\" Height=\"20\" Width=\"300\" DataSet=\"q\">"
+                "<TfrxMemoView Name=\"M\" Width=\"300\" Height=\"20\" "
+                "Text=\"[q.&#34;ZAKAZNIK&#34;]: [q.&#34;T&#34;] t [q.&#34;CHYBI&#34;]\"/>"
+                "</TfrxMasterData></TfrxReportPage></TfrxReport>");
+    label.close();
+    const QString pdf = site.workingDir() + QStringLiteral("/labels.pdf");
+    const QStringList arguments{QStringLiteral("print"),
+                                QStringLiteral("template"),
+                                file,
+                                QStringLiteral("--query"),
+                                QStringLiteral("select 'ZD Kněžice' as zakaznik, 12.5 as t"),
+                                QStringLiteral("--pdf"),
+                                pdf};
+    const Outcome printed = runCli(arguments, site.workingDir(), "cs_CZ.UTF-8");
+    ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
+    EXPECT_EQ(printed.output, QStringLiteral("printed 1 rows on 1 pages to %1\n").arg(pdf));
+    EXPECT_EQ(printed.errors, QStringLiteral("Skript šablony se nevykonává.\n"
+                                             "Pole \"CHYBI\" v datech sestavy není.\n"));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(10000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput())
+                    .contains(QStringLiteral("ZD Kněžice: 12,5 t")));
+
+    QFile::remove(pdf);
+    const Outcome strict =
+        runCli(arguments + QStringList{QStringLiteral("--strict")}, site.workingDir());
+    EXPECT_EQ(strict.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    const Outcome settings =
+        runCli({QStringLiteral("print"), QStringLiteral("template"),
+                sourcePath(QStringLiteral("README.md")), QStringLiteral("--query"),
+                QStringLiteral("select 1"), QStringLiteral("--pdf"), pdf},
+               site.workingDir());
+    EXPECT_EQ(settings.exitCode, 1);
+    EXPECT_TRUE(settings.errors.contains(QStringLiteral("není šablona sestavy")))
+        << settings.errors.toStdString();
+}

@@ -106,6 +106,17 @@ TEST(ReportTemplate, oldFilesAreReadTolerantlyAndKeptWhole)
     EXPECT_EQ(memo.text.parts[0].literal, QStringLiteral("Čistá \"váha\": "));
 }
 
+// A character reference to no character (found by fuzzing) stays as written, so the text reads
+// back the same after the template is written.
+TEST(ReportTemplate, referencesToNoCharacterSurviveTheRoundTrip)
+{
+    const Fr3Document read =
+        Fr3Document::read("<TfrxReport Text=\"a&#3180304;b&#55296;c&#x10FFFF;\"/>");
+    EXPECT_EQ(read.root.value("Text"),
+              QStringLiteral("a&#3180304;b&#55296;c") + QString::fromUcs4(U"\U0010FFFF"));
+    EXPECT_EQ(Fr3Document::read(read.write()), read);
+}
+
 TEST(ReportTemplate, brokenFilesThrowAndMissingOnesAreEmpty)
 {
     const QByteArray whole = shippedTemplate("tab1");
@@ -113,6 +124,14 @@ TEST(ReportTemplate, brokenFilesThrowAndMissingOnesAreEmpty)
                                      QByteArray("\x1F\x8B garbage"), QByteArray("   ")})
         EXPECT_THROW(Fr3Document::read(broken), TemplateError);
     EXPECT_THROW(ReportTemplate::fromDocument(Fr3Document::read("<Other/>")), TemplateError);
+    // a designer's settings saved under a template's name
+    try {
+        Fr3Document::read("[Designer]\r\nLeft=10\r\n");
+        FAIL() << "a settings file is no template";
+    } catch (const TemplateError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("není šablona sestavy")))
+            << error.message().toStdString();
+    }
     EXPECT_TRUE(ReportTemplate::load(QStringLiteral("/nonexistent/tab1.fr3")).pages.isEmpty());
 
     // an expression it cannot read is a fault of the template, listed, not a crash

@@ -214,17 +214,42 @@ TEST(Layout, growingTextPushesWhatLiesBelowAndStretchesItsBand)
     EXPECT_DOUBLE_EQ(items[5].rect.height(), items[4].rect.bottom() - items[3].rect.top());
 }
 
+// Report variables from their expressions (names in any letter case, as band names in
+// aggregates), [Time] as a time; a field the rows lack and a variable without a value print
+// empty and are listed, once each.
+TEST(Layout, variablesTimeAndWhatCannotBeFilled)
+{
+    const QString xml =
+        QStringLiteral(
+            "<TfrxReport><Variables><item Name=\" Firma\"/>"
+            "<item Name=\"Nazev\" Value=\"&#39;Agro &#39; + UpperCase(&#39;a.s.&#39;)\"/>"
+            "<item Name=\"Dvojnasobek\" Value=\"&#60;ds.&#34;NETTO&#34;&#62; * 2\"/>"
+            "<item Name=\"Kruh\" Value=\"&#60;Kruh&#62;\"/></Variables>"
+            "<TfrxReportPage Name=\"Page1\" PaperWidth=\"100\" PaperHeight=\"100\">%1"
+            "</TfrxReportPage></TfrxReport>")
+            .arg(band("MasterData", "masterData1", 10,
+                      memo("vars", "[NAZEV]|[dvojnasobek]|[Time]") +
+                          memo("missing", "[ds.&#34;MISSING&#34;]|[Kruh]|[Nikdo]", "Top=\"20\""),
+                      "DataSet=\"ds\" DataSetName=\"ds\"") +
+                 band("ReportSummary", "Summary", 60,
+                      memo("sum", "[SUM(&#60;ds.&#34;NETTO&#34;&#62;,MasterData1)]")));
+    const auto t = std::make_shared<ReportTemplate>(
+        ReportTemplate::fromDocument(Fr3Document::read(xml.toUtf8())));
+    ASSERT_TRUE(t->errors.isEmpty()) << t->errors.join(u'\n').toStdString();
+    const PreparedReport r = prepare(t, Rows::numbered(2));
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_EQ(texts(r.pages[0], "vars"),
+              (QStringList{"Agro A.S.|2|10:00:00", "Agro A.S.|4|10:00:00"}));
+    EXPECT_EQ(texts(r.pages[0], "missing"), (QStringList{"||", "||"}));
+    EXPECT_EQ(texts(r.pages[0], "sum"), QStringList{"3"});
+    EXPECT_EQ(r.missingValues,
+              (QStringList{QStringLiteral("Pole \"MISSING\" v datech sestavy není."),
+                           QStringLiteral("Proměnná Kruh nemá hodnotu."),
+                           QStringLiteral("Proměnná Nikdo nemá hodnotu.")}));
+}
+
 TEST(Layout, faultsOfTheTemplateStopThePreparation)
 {
-    try {
-        prepare(report(band("MasterData", "MasterData1", 10, memo("cell", "[ds.&#34;MISSING&#34;]"),
-                            "DataSet=\"ds\" DataSetName=\"ds\"")),
-                Rows::numbered(1));
-        FAIL() << "a missing field must stop the report";
-    } catch (const PrepareError &error) {
-        EXPECT_TRUE(error.messages().join(u' ').contains(QStringLiteral("cell")));
-        EXPECT_TRUE(error.messages().join(u' ').contains(QStringLiteral("MISSING")));
-    }
     EXPECT_THROW(prepare(report(band("GroupFooter", "Lost", 10, {})), Rows::numbered(1)),
                  PrepareError);
     // child bands that lead back to one another would print for ever
