@@ -239,16 +239,31 @@ private:
                                    : m_rows.rowCount();
     }
 
-    void runMaster(const MasterChain &chain)
+    // The rows a data band prints, in order: its data set's rows that pass its filter; a band
+    // bound to no data set prints its row count times.
+    std::vector<int> rowsToPrint(const Band &master)
     {
-        const int count = rowsOf(*chain.master);
-        if (count == 0)
-            return;
-        const bool bound = !chain.master->dataSetName.isEmpty();
-        std::vector<Value> groupValues(chain.groups.size());
-        m_line = 0;
+        const int count = rowsOf(master);
+        std::vector<int> rows;
+        rows.reserve(size_t(std::max(count, 0)));
+        const bool bound = !master.dataSetName.isEmpty();
         for (int r = 0; r < count; ++r) {
             m_row = bound ? r : std::min(0, m_rows.rowCount() - 1);
+            if (master.filter.isEmpty() || master.filter.evaluate(*this).toBoolean())
+                rows.push_back(m_row);
+        }
+        return rows;
+    }
+
+    void runMaster(const MasterChain &chain)
+    {
+        const std::vector<int> rows = rowsToPrint(*chain.master);
+        if (rows.empty())
+            return;
+        std::vector<Value> groupValues(chain.groups.size());
+        m_line = 0;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            m_row = rows[r];
             if (r == 0) {
                 if (chain.header)
                     showOpening(chain.header);
@@ -265,10 +280,10 @@ private:
                         changed = g;
                 }
                 if (changed < chain.groups.size()) {
-                    m_row = r - 1; // footers show the group's last row
+                    m_row = rows[r - 1]; // footers show the group's last row
                     for (size_t g = chain.groups.size(); g-- > changed;)
                         closeGroup(chain.groups[g]);
-                    m_row = r;
+                    m_row = rows[r];
                     for (size_t g = changed; g < chain.groups.size(); ++g) {
                         groupValues[g] = now[g];
                         showOpening(chain.groups[g].header);
@@ -519,18 +534,73 @@ private:
         b.height = band.height;
         b.items.reserve(size_t(objects.size()));
         bool stretching = band.stretched;
+        Edges edges{m_printable.width(), 0, m_printable.width(), 0};
         for (const ReportObject &object : objects) {
             if (!object.visible)
                 continue;
             PagePrimitive p{&object, object.geometry, {}};
+            alignAcross(p, edges);
             if (object.kind == ReportObject::Kind::Memo) {
                 p.text = memoText(object);
                 stretching = stretching || object.stretch != StretchMode::DontStretch;
             }
             b.items.push_back(std::move(p));
         }
-        if (!stretching)
-            return b;
+        if (stretching)
+            stretch(b, band);
+        alignDown(b, edges);
+        return b;
+    }
+
+    // The free room of a band between the objects aligned to its edges so far.
+    struct Edges {
+        double width;
+        double left, right; // the room between the objects aligned left and right
+        double bottom;      // the height the bottom-aligned objects took
+    };
+
+    static void alignAcross(PagePrimitive &p, Edges &edges)
+    {
+        QRectF &r = p.rect;
+        switch (p.object->align) {
+        case ObjectAlign::Left:
+            r.moveLeft(edges.left);
+            edges.left += r.width();
+            break;
+        case ObjectAlign::Right:
+            r.moveRight(edges.right);
+            edges.right -= r.width();
+            break;
+        case ObjectAlign::Center: r.moveLeft((edges.width - r.width()) / 2); break;
+        case ObjectAlign::Width:
+            r.setLeft(0);
+            r.setWidth(edges.width);
+            break;
+        case ObjectAlign::Client:
+        case ObjectAlign::Bottom:
+        case ObjectAlign::None: break;
+        }
+    }
+
+    // Bottom and client alignment once the band's height is known.
+    static void alignDown(BandInstance &b, Edges &edges)
+    {
+        for (PagePrimitive &p : b.items) {
+            QRectF &r = p.rect;
+            if (p.object->align == ObjectAlign::Bottom) {
+                r.moveBottom(b.height - edges.bottom);
+                edges.bottom += r.height();
+            }
+        }
+        for (PagePrimitive &p : b.items) {
+            if (p.object->align == ObjectAlign::Client)
+                p.rect = QRectF(edges.left, 0, std::max(0.0, edges.right - edges.left),
+                                std::max(0.0, b.height - edges.bottom));
+        }
+    }
+
+    void stretch(BandInstance &b, const Band &band)
+    {
         struct Growth {
             double bottom, left, right, by;
         };
@@ -570,7 +640,6 @@ private:
         for (PagePrimitive &p : b.items)
             if (p.object->stretch == StretchMode::MaxHeight)
                 p.rect.setBottom(b.height);
-        return b;
     }
 
     void fillTotalPages()

@@ -192,6 +192,11 @@ struct Reading {
         o.kind = *kind;
         o.name = e.value("Name");
         o.geometry = geometryOf(e);
+        static const QHash<QString, ObjectAlign> aligns{
+            {"baLeft", ObjectAlign::Left},     {"baRight", ObjectAlign::Right},
+            {"baCenter", ObjectAlign::Center}, {"baWidth", ObjectAlign::Width},
+            {"baBottom", ObjectAlign::Bottom}, {"baClient", ObjectAlign::Client}};
+        o.align = aligns.value(e.value("Align"), ObjectAlign::None);
         o.visible = flag(e, "Visible", true);
         o.font = fontOf(e, parentFont, o.fontColor, parentColor);
         o.fill = color(e, e.has("Fill.BackColor") ? "Fill.BackColor" : "Color", QColor());
@@ -307,6 +312,13 @@ struct Reading {
                     b.condition = Expression::parse(b.conditionText);
             } catch (const ExpressionError &error) {
                 report.errors << QStringLiteral("%1: %2").arg(b.name, error.message);
+            }
+        }
+        if (kind == BandKind::MasterData && !e.value("Filter").trimmed().isEmpty()) {
+            try {
+                b.filter = Expression::parse(e.value("Filter"));
+            } catch (const ExpressionError &error) {
+                report.errors << QStringLiteral("%1: Filter: %2").arg(b.name, error.message);
             }
         }
         if (kind == BandKind::DetailData || kind == BandKind::ColumnHeader ||

@@ -44,6 +44,10 @@ enum class BandKind {
 enum class StretchMode { DontStretch, ActualHeight, MaxHeight };
 enum class ShiftMode { Always, DontShift, WhenOverlapped };
 enum class FormatKind { Text, Numeric, DateTime, Boolean };
+// Where an object keeps to its band: none (its own place), the left or right edge (objects
+// aligned alike stand side by side), the middle, the band's whole width, its bottom, or the
+// room the edge-aligned objects leave.
+enum class ObjectAlign { None, Left, Right, Center, Width, Bottom, Client };
 enum class ShapeKind {
     Rectangle,
     RoundRectangle,
@@ -73,6 +77,7 @@ struct ReportObject {
     Kind kind = Kind::Memo;
     QString name;
     QRectF geometry; // relative to the band
+    ObjectAlign align = ObjectAlign::None;
     bool visible = true;
     QFont font; // at FontUpscale times its size: see FontUpscale
     QColor fontColor = Qt::black;
@@ -126,6 +131,7 @@ struct Band {
     QString childName;
     Expression condition; // group header
     QString conditionText;
+    Expression filter; // data band: the rows it prints (none: every row)
     QColor fill;
     FrameStyle frame;
     QList<ReportObject> objects;

@@ -248,6 +248,59 @@ TEST(Layout, variablesTimeAndWhatCannotBeFilled)
                            QStringLiteral("Proměnná Nikdo nemá hodnotu.")}));
 }
 
+// Objects aligned to their band: left and right ones side by side from the edges, the client
+// one in the room between them above the bottom one.
+TEST(Layout, objectsKeepToTheBandEdgesTheirAlignNames)
+{
+    const auto aligned = [](const char *name, const char *align, double left, double width,
+                            double height) {
+        return QStringLiteral("<TfrxMemoView Name=\"%1\" Align=\"%2\" Left=\"%3\" Width=\"%4\" "
+                              "Height=\"%5\" Text=\"x\"/>")
+            .arg(QLatin1String(name), QLatin1String(align))
+            .arg(left)
+            .arg(width)
+            .arg(height);
+    };
+    const PreparedReport r = prepare(
+        report(band("ReportTitle", "Title", 0,
+                    aligned("l", "baLeft", 100, 50, 20) + aligned("l2", "baLeft", 0, 30, 20) +
+                        aligned("r", "baRight", 0, 40, 20) + aligned("w", "baWidth", 10, 20, 20) +
+                        aligned("c", "baCenter", 0, 100, 20) + aligned("b", "baBottom", 0, 200, 5) +
+                        aligned("cl", "baClient", 0, 10, 10))),
+        Rows::numbered(1));
+    ASSERT_EQ(r.pages.size(), 1u);
+    const PreparedPage &page = r.pages[0];
+    const double left = item(page, "w")->rect.left();
+    const double top = item(page, "w")->rect.top();
+    const double width = 80 * PixelsPerMm;
+    const auto relative = [&](const char *name) {
+        return item(page, name)->rect.translated(-left, -top);
+    };
+    EXPECT_EQ(relative("l"), QRectF(0, 0, 50, 20));
+    EXPECT_EQ(relative("l2"), QRectF(50, 0, 30, 20));
+    EXPECT_EQ(relative("r"), QRectF(width - 40, 0, 40, 20));
+    EXPECT_EQ(relative("w"), QRectF(0, 0, width, 20));
+    EXPECT_EQ(relative("c"), QRectF((width - 100) / 2, 0, 100, 20));
+    EXPECT_EQ(relative("b"), QRectF(0, 15, 200, 5));
+    EXPECT_EQ(relative("cl"), QRectF(80, 0, width - 120, 15));
+}
+
+// A data band's filter: only the rows it passes print, and only they are summed.
+TEST(Layout, aDataBandPrintsTheRowsItsFilterPasses)
+{
+    const PreparedReport r =
+        prepare(report(band("MasterData", "MasterData1", 10, memo("row", Field),
+                            "DataSet=\"ds\" DataSetName=\"ds\" "
+                            "Filter=\"(&#60;ds.&#34;NETTO&#34;&#62; mod 2 = 0) and "
+                            "(&#60;ds.&#34;DRUH&#34;&#62; &#60;&#62; 'x')\"") +
+                       band("ReportSummary", "Summary", 60,
+                            memo("sum", "[SUM(&#60;ds.&#34;NETTO&#34;&#62;)]"))),
+                Rows::numbered(7));
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_EQ(texts(r.pages[0], "row"), (QStringList{"2", "4", "6"}));
+    EXPECT_EQ(texts(r.pages[0], "sum"), QStringList{"12"});
+}
+
 TEST(Layout, faultsOfTheTemplateStopThePreparation)
 {
     EXPECT_THROW(prepare(report(band("GroupFooter", "Lost", 10, {})), Rows::numbered(1)),
