@@ -34,7 +34,8 @@ QStringList overflowingCaptions(const QList<ReportObject> &objects)
 
 } // namespace
 
-// The templates we ship print every caption whole, in the fonts that draw them here.
+// The templates we ship print every caption whole, in the fonts that draw them here, and
+// nothing of them is left out.
 TEST(ShippedTemplates, everyCaptionFitsItsBox)
 {
     installFontSubstitutes();
@@ -48,5 +49,6 @@ TEST(ShippedTemplates, everyCaptionFitsItsBox)
                 faults << overflowingCaptions(band.objects);
         }
         EXPECT_EQ(faults, QStringList()) << name;
+        EXPECT_EQ(report.warnings + report.errors, QStringList()) << name;
     }
 }
