@@ -106,8 +106,9 @@ QWidget *leftOutBar(const QStringList &leftOut)
     bar->setObjectName(QStringLiteral("LeftOutBar"));
     bar->setFrameShape(QFrame::StyledPanel);
     auto *layout = new QVBoxLayout(bar);
-    auto *toggle = new QPushButton(
-        QStringLiteral("Sestava nevytiskne vše, co šablona obsahuje (%1) ▸").arg(leftOut.size()));
+    const QString caption =
+        QStringLiteral("Sestava nevytiskne vše, co šablona obsahuje (%1) ").arg(leftOut.size());
+    auto *toggle = new QPushButton(caption + u'▸');
     toggle->setObjectName(QStringLiteral("LeftOutToggle"));
     toggle->setCheckable(true);
     toggle->setFlat(true);
@@ -119,7 +120,10 @@ QWidget *leftOutBar(const QStringList &leftOut)
     list->hide();
     layout->addWidget(toggle);
     layout->addWidget(list);
-    QObject::connect(toggle, &QPushButton::toggled, list, &QLabel::setVisible);
+    QObject::connect(toggle, &QPushButton::toggled, list, [=](bool open) {
+        list->setVisible(open);
+        toggle->setText(caption + (open ? u'▾' : u'▸'));
+    });
     return bar;
 }
 

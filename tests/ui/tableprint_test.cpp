@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -64,6 +65,35 @@ TEST_F(TablePrintTest, previewShowsTheListedReceiptsAndExportsThem)
     EXPECT_TRUE(printed.contains(QStringLiteral("Celkem s DPH")));
 }
 
+// A template with a script and a field the print does not have: the preview says so above the
+// pages, the list opened at a click.
+TEST_F(TablePrintTest, whatThePrintLeavesOutIsListedAboveThePages)
+{
+    installTemplate();
+    const QString path = site.programDir() + QStringLiteral("/fr3/tab1.fr3");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray xml = file.readAll();
+    file.close();
+    xml.replace("NAZEVOSIVA&#34;]", "NEZNAME&#34;]");
+    xml.replace("<TfrxReport ", "<TfrxReport ScriptText.Text=\"begin Beep; end.\" ");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml);
+    file.close();
+    const int pages = printTable([&](ui::ReportPreview *preview) {
+        auto *toggle = preview->findChild<QPushButton *>(QStringLiteral("LeftOutToggle"));
+        auto *list = preview->findChild<QLabel *>(QStringLiteral("LeftOutList"));
+        ASSERT_TRUE(toggle && list);
+        EXPECT_TRUE(list->isHidden());
+        toggle->click();
+        EXPECT_FALSE(list->isHidden());
+        EXPECT_EQ(list->text(), QStringLiteral("Skript šablony se nevykonává.\n"
+                                               "Pole \"NEZNAME\" v datech sestavy není."));
+    });
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
 TEST_F(TablePrintTest, missingTemplateShowsAnEmptyPreviewWithoutAMessage)
 {
     EXPECT_EQ(printTable(), 0);
@@ -89,11 +119,11 @@ TEST_F(TablePrintTest, aTemplateThatCannotBeLaidOutListsItsFaultsAndShowsNoPrevi
     broken.write(
         "<TfrxReport><TfrxReportPage><TfrxMasterData Name=\"MasterData1\" Height=\"20\" "
         "DataSet=\"frxDBDataset1\" DataSetName=\"frxDBDataset1\"><TfrxMemoView Name=\"Cena\" "
-        "Text=\"[frxDBDataset1.&#34;CENA_NENI&#34;]\"/></TfrxMasterData></TfrxReportPage></"
-        "TfrxReport>");
+        "Text=\"[SUM(&lt;frxDBDataset1.&#34;CENA&#34;&gt;,PasNeni)]\"/></TfrxMasterData>"
+        "</TfrxReportPage></TfrxReport>");
     broken.close();
     window->bottomPanel()->tiskTabulky->click();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Cena"))) << errors[0].toStdString();
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("CENA_NENI"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("PasNeni"))) << errors[0].toStdString();
 }
