@@ -19,6 +19,8 @@ BandTree BandTree::of(const TemplatePage &page, QStringList &errors)
         case BandKind::Header:
         case BandKind::Footer:
         case BandKind::MasterData:
+        case BandKind::DetailData:
+        case BandKind::SubdetailData:
         case BandKind::GroupHeader:
         case BandKind::GroupFooter: dataBands.push_back(&band); break;
         default: break;
@@ -43,6 +45,7 @@ BandTree BandTree::of(const TemplatePage &page, QStringList &errors)
     const Band *pendingHeader = nullptr;
     std::vector<GroupLevel> pendingGroups;
     MasterChain *current = nullptr;
+    std::vector<size_t> nesting; // the master above, its detail, its sub-detail
     const auto unattached = [&](const Band *band) {
         errors << QStringLiteral("Pás %1 nepatří k žádnému datovému pásu.").arg(band->name);
     };
@@ -55,13 +58,20 @@ BandTree BandTree::of(const TemplatePage &page, QStringList &errors)
             break;
         case BandKind::GroupHeader: pendingGroups.push_back({band, nullptr}); break;
         case BandKind::MasterData:
+        case BandKind::DetailData:
+        case BandKind::SubdetailData: {
             if (band->dataSetName.isEmpty() && band->rowCount == 0)
                 break; // a data band bound to nothing prints nothing
-            tree.masters.push_back({band, pendingHeader, nullptr, std::move(pendingGroups)});
+            // a detail with no master above it prints as a master
+            const int level = std::min(dataLevel(band->kind), int(nesting.size()));
+            nesting.resize(size_t(level));
+            nesting.push_back(tree.masters.size());
+            tree.masters.push_back({band, level, pendingHeader, nullptr, std::move(pendingGroups)});
             current = &tree.masters.back();
             pendingHeader = nullptr;
             pendingGroups.clear();
             break;
+        }
         case BandKind::GroupFooter: {
             auto open = current ? std::find_if(current->groups.rbegin(), current->groups.rend(),
                                                [](const GroupLevel &g) { return !g.footer; })
@@ -74,14 +84,19 @@ BandTree BandTree::of(const TemplatePage &page, QStringList &errors)
             tree.masterOfFooter.insert(band, current->master);
             break;
         }
-        case BandKind::Footer:
-            if (!current || current->footer) {
+        case BandKind::Footer: {
+            // the innermost data band still without a footer: a sub-detail's, then its
+            // detail's, then the master's
+            const auto owner = std::find_if(nesting.rbegin(), nesting.rend(),
+                                            [&](size_t i) { return !tree.masters[i].footer; });
+            if (owner == nesting.rend()) {
                 unattached(band);
                 break;
             }
-            current->footer = band;
-            tree.masterOfFooter.insert(band, current->master);
+            tree.masters[*owner].footer = band;
+            tree.masterOfFooter.insert(band, tree.masters[*owner].master);
             break;
+        }
         default: break;
         }
     }

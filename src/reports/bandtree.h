@@ -12,9 +12,12 @@ struct GroupLevel {
     const Band *footer = nullptr;
 };
 
-// A data band with what belongs to it: its header and footer, its groups outermost first.
+// A data band with what belongs to it: its header and footer, its groups outermost first. Its
+// level is 0 for a master, 1 for a detail printed after each row of the master above it, 2 for
+// a sub-detail printed after each row of its detail.
 struct MasterChain {
     const Band *master = nullptr;
+    int level = 0;
     const Band *header = nullptr;
     const Band *footer = nullptr;
     std::vector<GroupLevel> groups;
@@ -27,7 +30,7 @@ struct BandTree {
     const Band *summary = nullptr;
     const Band *pageHeader = nullptr;
     const Band *pageFooter = nullptr;
-    std::vector<MasterChain> masters;
+    std::vector<MasterChain> masters; // in design order, each detail after its master
     // A band by its name, in any letter case (as the templates' own script language compares).
     const Band *named(const QString &name) const { return byUpperName.value(name.toUpper()); }
     QHash<QString, const Band *> byUpperName;         // upper case

@@ -224,8 +224,9 @@ private:
         m_firstPageOfRun = int(m_pages.size());
         m_row = m_rows.rowCount() > 0 ? 0 : -1;
         startPage();
-        for (const MasterChain &chain : tree.masters)
-            runMaster(chain);
+        for (size_t i = 0; i < tree.masters.size(); ++i)
+            if (tree.masters[i].level == 0)
+                runMaster(i);
         if (tree.summary)
             showSummary(*tree.summary);
         endPage(true);
@@ -255,8 +256,11 @@ private:
         return rows;
     }
 
-    void runMaster(const MasterChain &chain)
+    // A data band's rows with their headers, groups and footers; after each row the details
+    // below it, each over its own rows.
+    void runMaster(size_t index)
     {
+        const MasterChain &chain = m_tree->masters[index];
         const std::vector<int> rows = rowsToPrint(*chain.master);
         if (rows.empty())
             return;
@@ -294,12 +298,26 @@ private:
             ++m_line;
             ++m_lineOfReport;
             showBand(*chain.master);
+            runDetails(index);
         }
         for (size_t g = chain.groups.size(); g-- > 0;)
             closeGroup(chain.groups[g]);
         if (chain.footer)
             showBand(*chain.footer);
         m_open.removeAll(chain.header);
+    }
+
+    void runDetails(size_t index)
+    {
+        const int level = m_tree->masters[index].level;
+        const int row = m_row;
+        const int line = m_line;
+        for (size_t i = index + 1; i < m_tree->masters.size() && m_tree->masters[i].level > level;
+             ++i)
+            if (m_tree->masters[i].level == level + 1)
+                runMaster(i);
+        m_row = row;
+        m_line = line;
     }
 
     // A header that opens a run: kept in mind to reprint on new pages and to keep together.
@@ -347,7 +365,7 @@ private:
     void showBand(const Band &band)
     {
         if (!band.visible) {
-            if (band.kind == BandKind::MasterData)
+            if (isDataBand(band.kind))
                 addRow(band, true);
             if (band.printChildIfInvisible)
                 showChild(band);
@@ -355,8 +373,8 @@ private:
         }
         const bool firstOccurrence = !m_shown.contains(&band);
         m_shown.insert(&band);
-        const bool exempt = firstOccurrence && (band.kind == BandKind::MasterData ||
-                                                band.kind == BandKind::GroupHeader);
+        const bool exempt =
+            firstOccurrence && (isDataBand(band.kind) || band.kind == BandKind::GroupHeader);
         if (band.startNewPage && !exempt && !m_inPageFrame && m_y > m_bodyTop + Epsilon)
             newPage();
         BandInstance b = build(band.objects, band);
@@ -404,7 +422,7 @@ private:
 
     void afterShown(const Band &band)
     {
-        if (band.kind == BandKind::MasterData)
+        if (isDataBand(band.kind))
             addRow(band, false);
         const auto reset = m_resetBy.constFind(&band);
         if (reset != m_resetBy.constEnd())
@@ -539,17 +557,29 @@ private:
             if (!object.visible)
                 continue;
             PagePrimitive p{&object, object.geometry, {}};
-            alignAcross(p, edges);
             if (object.kind == ReportObject::Kind::Memo) {
                 p.text = memoText(object);
+                if (object.autoWidth)
+                    p.rect.setWidth(textWidth(object, p.text));
                 stretching = stretching || object.stretch != StretchMode::DontStretch;
             }
+            alignAcross(p, edges);
             b.items.push_back(std::move(p));
         }
         if (stretching)
             stretch(b, band);
         alignDown(b, edges);
         return b;
+    }
+
+    // The width of a memo's longest line with its gaps.
+    double textWidth(const ReportObject &memo, const QString &text)
+    {
+        const TextLayout &layout = layoutOf(memo);
+        double widest = 0;
+        for (const QString &line : text.split(u'\n'))
+            widest = std::max(widest, layout.advance(line));
+        return widest + 2 * memo.gapX + 1;
     }
 
     // The free room of a band between the objects aligned to its edges so far.

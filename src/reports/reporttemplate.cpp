@@ -180,6 +180,8 @@ struct Reading {
             {"TfrxMemoView", ReportObject::Kind::Memo},
             {"TfrxSysMemoView", ReportObject::Kind::Memo},
             {"TfrxLineView", ReportObject::Kind::Line},
+            {"TfrxDMPMemoView", ReportObject::Kind::Memo},
+            {"TfrxDMPLineView", ReportObject::Kind::Line},
             {"TfrxShapeView", ReportObject::Kind::Shape},
             {"TfrxPictureView", ReportObject::Kind::Picture}};
         const auto kind = kinds.find(e.name);
@@ -254,11 +256,15 @@ struct Reading {
             {"vaTop", Qt::AlignTop}, {"vaBottom", Qt::AlignBottom}, {"vaCenter", Qt::AlignVCenter}};
         o.alignment = horizontal.value(e.value("HAlign"), Qt::AlignLeft) |
                       vertical.value(e.value("VAlign"), Qt::AlignTop);
-        o.wordWrap = flag(e, "WordWrap", true);
-        o.clipped = flag(e, "Clipped", true);
-        o.gapX = number(e, "GapX", 2);
-        o.gapY = number(e, "GapY", 1);
-        o.lineSpacing = number(e, "LineSpacing", 2);
+        // a dot-matrix memo is a grid of character cells: no gaps, no wrap, cut at its edge
+        // unless told to run on
+        const bool characterCells = e.name.startsWith("TfrxDMP");
+        o.wordWrap = flag(e, "WordWrap", !characterCells);
+        o.clipped = flag(e, characterCells ? "TruncOutboundText" : "Clipped", true);
+        o.autoWidth = flag(e, "AutoWidth", false);
+        o.gapX = number(e, "GapX", characterCells ? 0 : 2);
+        o.gapY = number(e, "GapY", characterCells ? 0 : 1);
+        o.lineSpacing = number(e, "LineSpacing", characterCells ? 0 : 2);
         o.rotation = wholeNumber(e, "Rotation", 0, -360, 360) % 360;
         o.hideZeros = flag(e, "HideZeros", false);
         static const QHash<QString, StretchMode> stretches{
@@ -314,15 +320,15 @@ struct Reading {
                 report.errors << QStringLiteral("%1: %2").arg(b.name, error.message);
             }
         }
-        if (kind == BandKind::MasterData && !e.value("Filter").trimmed().isEmpty()) {
+        if (isDataBand(kind) && !e.value("Filter").trimmed().isEmpty()) {
             try {
                 b.filter = Expression::parse(e.value("Filter"));
             } catch (const ExpressionError &error) {
                 report.errors << QStringLiteral("%1: Filter: %2").arg(b.name, error.message);
             }
         }
-        if (kind == BandKind::DetailData || kind == BandKind::ColumnHeader ||
-            kind == BandKind::ColumnFooter || kind == BandKind::Overlay)
+        if (kind == BandKind::ColumnHeader || kind == BandKind::ColumnFooter ||
+            kind == BandKind::Overlay)
             warn(QStringLiteral("Pás %1 (%2) se netiskne.")
                      .arg(QString::fromLatin1(e.name), b.name));
         QColor bandColor;
@@ -352,8 +358,11 @@ struct Reading {
             warn(QStringLiteral("Opakování stránky %1 pro každý záznam se nepoužívá.")
                      .arg(page.name));
         QColor pageColor;
-        QFont defaultFont(QStringLiteral("Arial"));
-        defaultFont.setPixelSize(int(std::lround(fontPixels(-13, 10, false) * FontUpscale)));
+        // a dot-matrix page prints in the printer's own font: ten characters to the inch
+        const bool characterCells = e.name == "TfrxDMPPage";
+        QFont defaultFont(characterCells ? QStringLiteral("Courier New") : QStringLiteral("Arial"));
+        defaultFont.setPixelSize(
+            int(std::lround((characterCells ? 16 : fontPixels(-13, 10, false)) * FontUpscale)));
         const QFont pageFont = fontOf(e, defaultFont, pageColor, Qt::black);
         static const QHash<QByteArray, BandKind> bands{
             {"TfrxReportTitle", BandKind::ReportTitle},
@@ -364,7 +373,7 @@ struct Reading {
             {"TfrxFooter", BandKind::Footer},
             {"TfrxMasterData", BandKind::MasterData},
             {"TfrxDetailData", BandKind::DetailData},
-            {"TfrxSubdetailData", BandKind::DetailData},
+            {"TfrxSubdetailData", BandKind::SubdetailData},
             {"TfrxGroupHeader", BandKind::GroupHeader},
             {"TfrxGroupFooter", BandKind::GroupFooter},
             {"TfrxChild", BandKind::Child},
@@ -426,7 +435,7 @@ struct Reading {
             warn(QStringLiteral("Skript šablony se nevykonává."));
         dataSetsFromProperties(e.value("PropData"));
         for (const Fr3Element &child : e.children) {
-            if (child.name == "TfrxReportPage") {
+            if (child.name == "TfrxReportPage" || child.name == "TfrxDMPPage") {
                 reportPage(child);
             } else if (child.name == "Datasets") {
                 for (const Fr3Element &item : child.children)

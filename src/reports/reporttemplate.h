@@ -33,6 +33,7 @@ enum class BandKind {
     Footer,
     MasterData,
     DetailData,
+    SubdetailData,
     GroupHeader,
     GroupFooter,
     Child,
@@ -40,6 +41,19 @@ enum class BandKind {
     ColumnFooter,
     Overlay
 };
+
+// Master, detail and sub-detail bands: the bands that print once per row of their data set.
+inline int dataLevel(BandKind kind)
+{
+    return kind == BandKind::MasterData      ? 0
+           : kind == BandKind::DetailData    ? 1
+           : kind == BandKind::SubdetailData ? 2
+                                             : -1;
+}
+inline bool isDataBand(BandKind kind)
+{
+    return dataLevel(kind) >= 0;
+}
 
 enum class StretchMode { DontStretch, ActualHeight, MaxHeight };
 enum class ShiftMode { Always, DontShift, WhenOverlapped };
@@ -89,6 +103,7 @@ struct ReportObject {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
     bool clipped = true;
+    bool autoWidth = false; // as wide as its text
     double gapX = 2;
     double gapY = 1;
     double lineSpacing = 2;

@@ -1,38 +1,11 @@
 #include "app/platforminfo.h"
+#include "clirun.h"
 #include "support/testdatabase.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
-
-namespace {
-
-struct Outcome {
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
-Outcome runCli(const QStringList &arguments, const QString &workingDir = QString(),
-               const char *language = nullptr)
-{
-    QProcess process;
-    if (language) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(language));
-        environment.remove(QStringLiteral("LC_ALL"));
-        process.setProcessEnvironment(environment);
-    }
-    if (!workingDir.isEmpty())
-        process.setWorkingDirectory(workingDir);
-    process.start(QStringLiteral(VK_CLI_PATH), arguments);
-    process.waitForFinished(20000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-} // namespace
 
 TEST(Cli, versionAndConnectionCheck)
 {

@@ -301,6 +301,56 @@ TEST(Layout, aDataBandPrintsTheRowsItsFilterPasses)
     EXPECT_EQ(texts(r.pages[0], "sum"), QStringList{"12"});
 }
 
+// After each master row its details print over their own rows, each detail row followed by its
+// sub-details; a detail's header and footer frame each run; the master's row is back after them.
+TEST(Layout, detailsPrintUnderEachRowOfTheirMaster)
+{
+    const PreparedReport r = prepare(
+        report(
+            band("MasterData", "M", 10, memo("m", "M[ds.&#34;NETTO&#34;]"),
+                 "DataSet=\"ds\" DataSetName=\"ds\" Filter=\"&#60;ds.&#34;NETTO&#34;&#62; = 2\"") +
+            band("Header", "DH", 30, memo("dh", "od")) +
+            band("DetailData", "D", 40, memo("d", "D[Line]"),
+                 "DataSet=\"ds\" DataSetName=\"ds\" Filter=\"&#60;ds.&#34;NETTO&#34;&#62; "
+                 "&#60; 3\"") +
+            band("SubdetailData", "S", 50, memo("s", "S"), "RowCount=\"1\"") +
+            band("Footer", "SF", 55, memo("sf", "")) +
+            band("Footer", "DF", 60, memo("df", "do [Line]")) +
+            band("Footer", "MF", 70, memo("mf", "konec [ds.&#34;NETTO&#34;]"))),
+        Rows::numbered(2));
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_EQ(texts(r.pages[0]).join(u' '), QStringLiteral("M2 od D1 S  D2 S  do 2 konec 2"));
+}
+
+// A dot-matrix page prints its memos in character cells; a memo as wide as its text grows.
+TEST(Layout, dotMatrixPagesAndMemosAsWideAsTheirText)
+{
+    const QString xml =
+        QStringLiteral("<TfrxReport><TfrxDMPPage Name=\"P\" PaperWidth=\"100\" PaperHeight=\"100\">"
+                       "<TfrxDMPMemoView Name=\"dmp\" Width=\"48\" Height=\"17\" "
+                       "TruncOutboundText=\"False\" Text=\"0123456789\"/></TfrxDMPPage>"
+                       "<TfrxReportPage Name=\"Q\" PaperWidth=\"100\" PaperHeight=\"100\">"
+                       "<TfrxMemoView Name=\"auto\" Width=\"0\" Height=\"20\" AutoWidth=\"True\" "
+                       "Text=\"[Date] [Time]\"/></TfrxReportPage></TfrxReport>");
+    const auto t = std::make_shared<ReportTemplate>(
+        ReportTemplate::fromDocument(Fr3Document::read(xml.toUtf8())));
+    EXPECT_TRUE(t->warnings.isEmpty()) << t->warnings.join(u'\n').toStdString();
+    const PreparedReport r = prepare(t, Rows::numbered(1));
+    ASSERT_EQ(r.pages.size(), 2u);
+    const PagePrimitive *cells = item(r.pages[0], "dmp");
+    ASSERT_TRUE(cells);
+    EXPECT_EQ(cells->text, QStringLiteral("0123456789"));
+    EXPECT_FALSE(cells->object->clipped);
+    EXPECT_FALSE(cells->object->wordWrap);
+    const TextLayout monospace(*cells->object);
+    EXPECT_NEAR(monospace.advance(QStringLiteral("0123456789")), 96, 1); // ten to the inch
+    const PagePrimitive *stamp = item(r.pages[1], "auto");
+    ASSERT_TRUE(stamp);
+    EXPECT_TRUE(stamp->text.endsWith(QStringLiteral(" 10:00:00"))) << stamp->text.toStdString();
+    const TextLayout proportional(*stamp->object);
+    EXPECT_GT(stamp->rect.width(), proportional.advance(stamp->text));
+}
+
 TEST(Layout, faultsOfTheTemplateStopThePreparation)
 {
     EXPECT_THROW(prepare(report(band("GroupFooter", "Lost", 10, {})), Rows::numbered(1)),

@@ -1,0 +1,80 @@
+#include "clirun.h"
+#include "support/testdatabase.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+// Templates other projects published (tests/fixtures/templates, origins in its README), each
+// printed over a query whose columns carry the template's field names: the print succeeds,
+// on the paper and pages the author set, with the author's captions.
+
+namespace {
+
+struct CorpusCase {
+    const char *file;
+    const char *query;
+    int pages;
+    const char *pageSize; // as pdfinfo gives it, in points
+    QStringList captions;
+};
+
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(20000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(TemplateCorpus, publicTemplatesPrintOnTheirPaperWithTheirCaptions)
+{
+    const std::vector<CorpusCase> corpus{
+        {"hr-branches-employees.fr3",
+         "select 1 as id, 'Centar' as naziv, 'Ilica 1' as adresa, 'Ana' as ime, 'Horvat' as "
+         "prezime union all select 2, 'Sjever', 'Vukovarska 5', 'Ivo', 'Kovač'",
+         1,
+         "595 x 842 pts",
+         {"Izvještaj o poslovnicama i zaposlenicima", "Centar", "Ilica 1", "Ana", "Kovač"}},
+        {"hr-price-list.fr3",
+         "select 'Zimska 205/55 R16' as naziv, 89.90 as cijena, 'Zimske' as kategorija",
+         1,
+         "595 x 842 pts",
+         {"Gume zelina j.d.o.o. cjenik", "Naziv", "Cijena", "Kategorija", "Zimska 205/55 R16",
+          "89,9", "Cjenik je prikazan u EUR s uračunatim PDV-om"}},
+        {"pt-orders-by-customer.fr3",
+         "select date '2026-08-03' as data, 17 as cod_order, 'Mercado Central' as client, "
+         "'Arroz 5 kg' as product, 4 as quantity, 12.5 as unit_price, 50 as total_value_item, "
+         "50 as total_value_order",
+         1,
+         "595 x 842 pts",
+         {"Relatório de pedido por cliente", "Pedido ID", "Valor unit. (R$)", "Mercado Central",
+          "R$ 12,50", "Valor total do pedido (R$)", "Page 1"}},
+        {"ru-dotmatrix.fr3", "select 1", 1, "1440 x 918 pts", {"Заголовок", "┌─┬─┐"}},
+    };
+    TestDatabase database;
+    TestSite site;
+    site.writeLogonFor(database);
+    for (const CorpusCase &c : corpus) {
+        SCOPED_TRACE(c.file);
+        const QString pdf = site.workingDir() + QStringLiteral("/corpus.pdf");
+        const Outcome printed = runCli(
+            {QStringLiteral("print"), QStringLiteral("template"),
+             sourcePath(QStringLiteral("tests/fixtures/templates/") + QLatin1String(c.file)),
+             QStringLiteral("--query"), QString::fromUtf8(c.query), QStringLiteral("--pdf"), pdf},
+            site.workingDir(), "cs_CZ.UTF-8");
+        ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
+        EXPECT_EQ(printed.errors, QString()) << printed.errors.toStdString();
+        const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(c.pages))))
+            << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size: +") +
+                                                     QRegularExpression::escape(c.pageSize))))
+            << info.toStdString();
+        const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        for (const QString &caption : c.captions)
+            EXPECT_TRUE(text.contains(caption)) << caption.toStdString() << " in\n"
+                                                << text.toStdString();
+    }
+}
