@@ -266,6 +266,7 @@ private:
             return;
         std::vector<Value> groupValues(chain.groups.size());
         m_line = 0;
+        BandColumns columns{*chain.master, m_x};
         for (size_t r = 0; r < rows.size(); ++r) {
             m_row = rows[r];
             if (r == 0) {
@@ -293,11 +294,14 @@ private:
                         showOpening(chain.groups[g].header);
                     }
                     m_line = 0;
+                    columns.next = 0;
                 }
             }
             ++m_line;
             ++m_lineOfReport;
+            columns.before(*this);
             showBand(*chain.master);
+            columns.after(*this);
             runDetails(index);
         }
         for (size_t g = chain.groups.size(); g-- > 0;)
@@ -306,6 +310,35 @@ private:
             showBand(*chain.footer);
         m_open.removeAll(chain.header);
     }
+
+    // The rows of a data band in columns: each row after the first of a line goes beside it,
+    // the line as high as its highest row.
+    struct BandColumns {
+        const Band &band;
+        double left; // of the first column
+        int next = 0;
+        double lineTop = 0;
+        double lineBottom = 0;
+
+        void before(Engine &engine) const
+        {
+            if (band.columns < 2 || next == 0)
+                return;
+            engine.m_y = lineTop;
+            engine.m_x = left + next * (band.columnWidth + band.columnGap);
+        }
+        void after(Engine &engine)
+        {
+            if (band.columns < 2)
+                return;
+            if (next == 0)
+                lineTop = engine.m_lastTop;
+            lineBottom = next == 0 ? engine.m_y : std::max(lineBottom, engine.m_y);
+            engine.m_y = lineBottom;
+            engine.m_x = left;
+            next = (next + 1) % band.columns;
+        }
+    };
 
     void runDetails(size_t index)
     {
@@ -382,7 +415,7 @@ private:
             const bool moved = moveKeptBlock();
             if (moved || m_y > m_bodyTop + Epsilon) {
                 if (!moved)
-                    newPage();
+                    nextColumnOrPage();
                 b = build(band.objects, band); // page numbers of the new page
             }
         }
@@ -440,14 +473,15 @@ private:
         std::vector<PagePrimitive> moved(items.begin() + qsizetype(m_keep.item), items.end());
         items.erase(items.begin() + qsizetype(m_keep.item), items.end());
         const double blockHeight = m_y - m_keep.y;
+        const double left = m_x;
         m_y = m_keep.y;
-        newPage();
-        const double shift = m_y - m_keep.y;
+        nextColumnOrPage();
+        const QPointF shift(m_x - left, m_y - m_keep.y);
         m_keep.page = m_pages.size() - 1;
         m_keep.item = m_pages.back().items.size();
         m_keep.y = m_y;
         for (PagePrimitive &p : moved) {
-            p.rect.translate(0, shift);
+            p.rect.translate(shift);
             m_pages.back().items.push_back(std::move(p));
         }
         m_y += blockHeight;
@@ -458,6 +492,17 @@ private:
     {
         endPage(false);
         startPage();
+    }
+
+    // A page in columns goes on in its next column, at the top of the body, before a new page.
+    void nextColumnOrPage()
+    {
+        if (m_column + 1 < m_page->columnLefts.size()) {
+            m_x = m_page->columnLefts[++m_column];
+            m_y = m_bodyTop;
+            return;
+        }
+        newPage();
     }
 
     void startPage()
@@ -487,6 +532,8 @@ private:
                 showBand(*open);
         m_inPageFrame = false;
         m_bodyTop = m_y;
+        m_column = 0;
+        m_x = m_page->columnLefts.value(0, 0);
     }
 
     void endPage(bool last)
@@ -507,9 +554,10 @@ private:
     void place(const BandInstance &b)
     {
         std::vector<PagePrimitive> &items = m_pages.back().items;
-        const QPointF offset = m_origin + QPointF(0, m_y);
+        const QPointF offset = m_origin + QPointF(m_inPageFrame ? 0 : m_x, m_y);
         for (const PagePrimitive &p : b.items)
             items.push_back({p.object, p.rect.translated(offset), p.text});
+        m_lastTop = m_y;
         m_y += b.height;
     }
 
@@ -693,8 +741,11 @@ private:
     QPointF m_origin;
     std::vector<PreparedPage> m_pages;
     int m_firstPageOfRun = 0;
+    double m_x = 0; // the left of the column being filled
     double m_y = 0;
+    double m_lastTop = 0; // where the band placed last began
     double m_bodyTop = 0;
+    qsizetype m_column = 0;
     bool m_inPageFrame = false;
     int m_row = -1;
     int m_line = 0;

@@ -15,9 +15,9 @@ QSizeF TemplatePage::printableSize() const
 
 namespace {
 
-double number(const Fr3Element &e, QByteArrayView name, double fallback)
+// A number as the format writes it, with either decimal separator.
+double number(QString text, double fallback)
 {
-    QString text = e.value(name);
     if (text.isEmpty())
         return fallback;
     text.replace(u',', u'.');
@@ -25,6 +25,18 @@ double number(const Fr3Element &e, QByteArrayView name, double fallback)
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok ? value : fallback;
+}
+
+double number(const Fr3Element &e, QByteArrayView name, double fallback)
+{
+    return number(e.value(name), fallback);
+}
+
+// A number within bounds (a length, say): a template may hold any text, "nan" included.
+double boundedNumber(const QString &text, double fallback, double lowest, double highest)
+{
+    const double value = number(text, fallback);
+    return std::isfinite(value) ? std::clamp(value, lowest, highest) : fallback;
 }
 
 // A whole number within bounds: a template may hold any text, 1e300 included.
@@ -37,6 +49,8 @@ int wholeNumber(const Fr3Element &e, QByteArrayView name, int fallback, int lowe
 
 // A band printed without data rows this many times at most.
 constexpr int MaxRowCount = 100000;
+// more columns than a page could show side by side
+constexpr int MaxColumns = 64;
 
 bool flag(const Fr3Element &e, QByteArrayView name, bool fallback)
 {
@@ -308,6 +322,13 @@ struct Reading {
                                  .arg(MaxRowCount);
             b.rowCount = 0;
         }
+        if (isDataBand(kind)) {
+            b.columns = wholeNumber(e, "Columns", 1, 1, MaxColumns);
+            b.columnWidth = boundedNumber(e.value("ColumnWidth"), 0, 0, 100000);
+            b.columnGap = boundedNumber(e.value("ColumnGap"), 0, 0, 100000);
+            if (b.columnWidth <= 0)
+                b.columns = 1;
+        }
         b.childName = e.value("Child");
         b.fill = color(e, e.has("Fill.BackColor") ? "Fill.BackColor" : "Color", QColor());
         b.frame = frameOf(e);
@@ -353,6 +374,15 @@ struct Reading {
         page.margins = QMarginsF(number(e, "LeftMargin", 10), number(e, "TopMargin", 10),
                                  number(e, "RightMargin", 10), number(e, "BottomMargin", 10));
         page.printIfEmpty = flag(e, "PrintIfEmpty", true);
+        const int columns = wholeNumber(e, "Columns", 1, 1, MaxColumns);
+        const double columnWidth = boundedNumber(e.value("ColumnWidth"), 0, 0, width);
+        const QStringList positions =
+            e.value("ColumnPositions.Text").split(u'\n', Qt::SkipEmptyParts);
+        for (int c = 0; columns > 1 && c < columns; ++c) {
+            page.columnLefts << boundedNumber(positions.value(c).trimmed(), c * columnWidth, 0,
+                                              width) *
+                                    PixelsPerMm;
+        }
         page.titleBeforeHeader = flag(e, "TitleBeforeHeader", true);
         if (e.has("DataSet") || e.has("DataSetName"))
             warn(QStringLiteral("Opakování stránky %1 pro každý záznam se nepoužívá.")

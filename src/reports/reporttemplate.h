@@ -143,6 +143,10 @@ struct Band {
     bool printChildIfInvisible = false;
     QString dataSetName;
     int rowCount = 0;
+    // a data band in columns prints its rows side by side, across then down
+    int columns = 1;
+    double columnWidth = 0; // px
+    double columnGap = 0;   // px
     QString childName;
     Expression condition; // group header
     QString conditionText;
@@ -161,6 +165,8 @@ struct TemplatePage {
     bool titleBeforeHeader = true;
     QList<Band> bands;
     QList<ReportObject> objects; // outside any band: printed once, on the first sheet
+    // a page in columns fills its first column down, then the next: their left edges, px
+    QList<double> columnLefts;
 
     QSizeF printableSize() const; // px
 };

@@ -322,6 +322,39 @@ TEST(Layout, detailsPrintUnderEachRowOfTheirMaster)
     EXPECT_EQ(texts(r.pages[0]).join(u' '), QStringLiteral("M2 od D1 S  D2 S  do 2 konec 2"));
 }
 
+// A data band in columns prints its rows across then down; a page in columns fills its first
+// column down, then the next, then a new page.
+TEST(Layout, rowsInColumnsOfTheBandOrOfThePage)
+{
+    const auto leftAndTop = [](const PreparedPage &page) {
+        std::vector<std::pair<int, int>> out;
+        for (const PagePrimitive &p : page.items)
+            out.emplace_back(qRound(p.rect.left() - 10 * PixelsPerMm), qRound(p.rect.top() - Top));
+        return out;
+    };
+    const PreparedReport across =
+        prepare(report(band("MasterData", "M", 10, memo("row", Field),
+                            "DataSet=\"ds\" DataSetName=\"ds\" Columns=\"3\" ColumnWidth=\"90\" "
+                            "ColumnGap=\"10\"")),
+                Rows::numbered(4));
+    ASSERT_EQ(across.pages.size(), 1u);
+    EXPECT_EQ(texts(across.pages[0]), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(leftAndTop(across.pages[0]),
+              (std::vector<std::pair<int, int>>{{0, 0}, {100, 0}, {200, 0}, {0, 20}}));
+
+    const PreparedReport down = prepare(
+        report(band("MasterData", "M", 10, memo("row", Field), "DataSet=\"ds\" DataSetName=\"ds\""),
+               "Columns=\"2\" ColumnWidth=\"40\" ColumnPositions.Text=\"0&#13;&#10;40\""),
+        Rows::numbered(33));
+    ASSERT_EQ(down.pages.size(), 2u);
+    const auto firstPage = leftAndTop(down.pages[0]);
+    ASSERT_EQ(firstPage.size(), 30u); // 15 rows of 20 px in each column
+    EXPECT_EQ(firstPage[14], std::make_pair(0, 280));
+    EXPECT_EQ(firstPage[15], std::make_pair(qRound(40 * PixelsPerMm), 0));
+    EXPECT_EQ(texts(down.pages[1]), (QStringList{"31", "32", "33"}));
+    EXPECT_EQ(leftAndTop(down.pages[1])[0], std::make_pair(0, 0));
+}
+
 // A dot-matrix page prints its memos in character cells; a memo as wide as its text grows.
 TEST(Layout, dotMatrixPagesAndMemosAsWideAsTheirText)
 {
