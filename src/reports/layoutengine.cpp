@@ -102,14 +102,9 @@ public:
     // ExpressionContext
     Value field(const QString &, const QString &column) const override
     {
-        auto known = m_columns.find(column);
-        if (known == m_columns.end())
-            known = m_columns.insert(column, m_rows.columnIndex(column));
-        const int index = *known;
-        if (index < 0) { // prints empty, and the user is told
-            noteMissing(QStringLiteral("Pole \"%1\" v datech sestavy není.").arg(column));
+        const int index = columnOf(column);
+        if (index < 0)
             return QString();
-        }
         if (m_row < 0 || m_row >= m_rows.rowCount())
             return {};
         Value value = m_rows.value(m_row, index);
@@ -121,6 +116,17 @@ public:
             }
         }
         return value;
+    }
+
+    // A field's column; a field the data set lacks prints empty, and the user is told.
+    int columnOf(const QString &column) const
+    {
+        auto known = m_columns.find(column);
+        if (known == m_columns.end())
+            known = m_columns.insert(column, m_rows.columnIndex(column));
+        if (*known < 0)
+            noteMissing(QStringLiteral("Pole \"%1\" v datech sestavy není.").arg(column));
+        return *known;
     }
 
     Value variable(const QString &name) const override
@@ -556,7 +562,7 @@ private:
         std::vector<PagePrimitive> &items = m_pages.back().items;
         const QPointF offset = m_origin + QPointF(m_inPageFrame ? 0 : m_x, m_y);
         for (const PagePrimitive &p : b.items)
-            items.push_back({p.object, p.rect.translated(offset), p.text});
+            items.push_back({p.object, p.rect.translated(offset), p.text, p.image});
         m_lastTop = m_y;
         m_y += b.height;
     }
@@ -604,7 +610,9 @@ private:
         for (const ReportObject &object : objects) {
             if (!object.visible)
                 continue;
-            PagePrimitive p{&object, object.geometry, {}};
+            PagePrimitive p{&object, object.geometry, {}, {}};
+            if (object.kind == ReportObject::Kind::Picture && !object.dataField.isEmpty())
+                p.image = pictureOf(object);
             if (object.kind == ReportObject::Kind::Memo) {
                 p.text = memoText(object);
                 if (object.autoWidth)
@@ -618,6 +626,15 @@ private:
             stretch(b, band);
         alignDown(b, edges);
         return b;
+    }
+
+    // A picture kept in the row's data: PNG, JPEG, BMP or any other format Qt reads.
+    QImage pictureOf(const ReportObject &picture) const
+    {
+        const int column = columnOf(picture.dataField);
+        if (m_row < 0 || m_row >= m_rows.rowCount() || column < 0)
+            return {};
+        return QImage::fromData(m_rows.bytes(m_row, column));
     }
 
     // The width of a memo's longest line with its gaps.

@@ -224,7 +224,7 @@ void PagePainter::paint(QPainter &painter, const PreparedPage &page)
         case ReportObject::Kind::Line: drawLine(painter, p); break;
         case ReportObject::Kind::Shape: drawShape(painter, p); break;
         case ReportObject::Kind::Picture: {
-            const QImage *image = &o.image;
+            const QImage *image = p.image.isNull() ? &o.image : &p.image;
             if (image->isNull() && !o.fileLink.isEmpty()) {
                 auto found = m_cache->linkedImages.find(o.fileLink);
                 if (found == m_cache->linkedImages.end())

@@ -2,6 +2,7 @@
 
 #include "reporttemplate.h"
 
+#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -15,6 +16,7 @@ struct PagePrimitive {
     const ReportObject *object = nullptr; // font, colours, frame, alignment
     QRectF rect;                          // px from the paper's top-left corner
     QString text;
+    QImage image; // a picture taken from the row's data
 };
 
 struct PreparedPage {

@@ -231,10 +231,12 @@ struct Reading {
         case ReportObject::Kind::Picture:
             o.image = embeddedImage(e.value("Picture.PropData"));
             o.fileLink = e.value("FileLink");
+            o.dataField = e.value("DataField");
             o.keepAspectRatio = flag(e, "KeepAspectRatio", true);
             o.center = flag(e, "Center", false);
             o.stretched = flag(e, "Stretched", true);
-            if (o.image.isNull() && o.fileLink.isEmpty() && e.has("Picture.PropData"))
+            if (o.image.isNull() && o.fileLink.isEmpty() && o.dataField.isEmpty() &&
+                e.has("Picture.PropData"))
                 warn(QStringLiteral("Obrázek %1 nelze přečíst.").arg(o.name));
             break;
         }

@@ -121,6 +121,7 @@ struct ReportObject {
     // picture
     QImage image;
     QString fileLink;
+    QString dataField; // a picture from the row's data: the field's bytes
     bool keepAspectRatio = true;
     bool center = false;
     bool stretched = true;

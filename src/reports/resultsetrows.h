@@ -17,6 +17,10 @@ public:
     int columnIndex(const QString &name) const override { return m_rows.columnIndex(name); }
     ColumnType columnType(int column) const override;
     Value value(int row, int column) const override;
+    QByteArray bytes(int row, int column) const override
+    {
+        return m_rows.bytes(row, column).toByteArray();
+    }
 
 private:
     const db::ResultSet &m_rows;

@@ -2,6 +2,7 @@
 
 #include "value.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace reports {
@@ -17,6 +18,11 @@ public:
     virtual int columnIndex(const QString &name) const = 0; // -1 when absent
     virtual ColumnType columnType(int column) const = 0;
     virtual Value value(int row, int column) const = 0; // null for NULL
+    // A field's bytes as stored: a picture kept in the data.
+    virtual QByteArray bytes(int row, int column) const
+    {
+        return value(row, column).toText().toUtf8();
+    }
 };
 
 // A data set without rows or columns: the report of an empty query.

@@ -1,6 +1,9 @@
 #include "clirun.h"
 #include "support/testdatabase.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -77,4 +80,36 @@ TEST(TemplateCorpus, publicTemplatesPrintOnTheirPaperWithTheirCaptions)
             EXPECT_TRUE(text.contains(caption)) << caption.toStdString() << " in\n"
                                                 << text.toStdString();
     }
+}
+
+// A picture bound to a field draws the field's bytes: a PNG kept in the row.
+TEST(TemplateFeatures, aPictureBoundToAFieldDrawsTheImageInTheRow)
+{
+    TestDatabase database;
+    TestSite site;
+    site.writeLogonFor(database);
+    QImage photo(7, 5, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    photo.save(&buffer, "PNG");
+    const QString file = site.workingDir() + QStringLiteral("/photo.fr3");
+    QFile label(file);
+    ASSERT_TRUE(label.open(QIODevice::WriteOnly));
+    label.write("<TfrxReport><TfrxReportPage Name=\"P\" PaperWidth=\"100\" PaperHeight=\"60\">"
+                "<TfrxMasterData Name=\"Data\" Height=\"60\" Width=\"300\" DataSet=\"q\">"
+                "<TfrxPictureView Name=\"Photo\" Width=\"70\" Height=\"50\" DataField=\"FOTO\" "
+                "DataSet=\"q\"/></TfrxMasterData></TfrxReportPage></TfrxReport>");
+    label.close();
+    const QString pdf = site.workingDir() + QStringLiteral("/photo.pdf");
+    const Outcome printed = runCli(
+        {QStringLiteral("print"), QStringLiteral("template"), file, QStringLiteral("--query"),
+         QStringLiteral("select 0x%1 as foto").arg(QString::fromLatin1(png.toHex())),
+         QStringLiteral("--pdf"), pdf},
+        site.workingDir());
+    ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
+    EXPECT_EQ(printed.errors, QString());
+    const QString images = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    EXPECT_TRUE(images.contains(QRegularExpression(QStringLiteral("\n +1 +\\d+ image +7 +5 "))))
+        << images.toStdString();
 }
