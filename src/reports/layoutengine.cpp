@@ -1,6 +1,7 @@
 #include "layoutengine.h"
 
 #include "bandtree.h"
+#include "htmltext.h"
 #include "numberformat.h"
 #include "textlayout.h"
 #include "valueformat.h"
@@ -616,7 +617,7 @@ private:
             if (object.kind == ReportObject::Kind::Memo) {
                 p.text = memoText(object);
                 if (object.autoWidth)
-                    p.rect.setWidth(textWidth(object, p.text));
+                    p.rect.setWidth(textWidth(object, readText(p)));
                 stretching = stretching || object.stretch != StretchMode::DontStretch;
             }
             alignAcross(p, edges);
@@ -635,6 +636,12 @@ private:
         if (m_row < 0 || m_row >= m_rows.rowCount() || column < 0)
             return {};
         return QImage::fromData(m_rows.bytes(m_row, column));
+    }
+
+    // A memo's text as it reads: what its size is measured by.
+    static QString readText(const PagePrimitive &p)
+    {
+        return p.object->html ? htmlPlainText(p.text) : p.text;
     }
 
     // The width of a memo's longest line with its gaps.
@@ -703,7 +710,7 @@ private:
         for (PagePrimitive &p : b.items) {
             if (p.object->stretch != StretchMode::ActualHeight)
                 continue;
-            const double needed = layoutOf(*p.object).height(p.text, p.rect.width());
+            const double needed = layoutOf(*p.object).height(readText(p), p.rect.width());
             if (needed > p.rect.height() + Epsilon) {
                 growths.push_back(
                     {p.rect.bottom(), p.rect.left(), p.rect.right(), needed - p.rect.height()});

@@ -1,10 +1,13 @@
 #include "pagepainter.h"
 
+#include "htmltext.h"
 #include "textlayout.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextDocument>
 #include <unordered_map>
 
 namespace reports {
@@ -79,11 +82,46 @@ void drawFigure(QPainter &painter, const PagePrimitive &p, const TextLayout &lay
     painter.restore();
 }
 
-void drawText(QPainter &painter, const PagePrimitive &p, const TextLayout &layout)
+// Text with the format's HTML tags, laid out by a text document in the memo's font, colour
+// and alignment.
+void drawHtml(QPainter &painter, const PagePrimitive &p)
+{
+    const ReportObject &o = *p.object;
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(o.font);
+    QTextOption option(o.alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(o.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                  : QTextOption::NoWrap);
+    document.setDefaultTextOption(option);
+    const QRectF box = p.rect;
+    document.setTextWidth((box.width() - 2 * o.gapX) * FontUpscale);
+    document.setHtml(safeHtml(p.text));
+    const double height = document.size().height() / FontUpscale;
+    painter.save();
+    if (o.clipped)
+        painter.setClipRect(box, Qt::IntersectClip);
+    painter.translate(box.left() + o.gapX, firstLineTop(o, box, height));
+    painter.scale(1.0 / FontUpscale, 1.0 / FontUpscale);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, o.fontColor);
+    document.documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+void drawText(QPainter &painter, const PagePrimitive &p, const TextLayout &layout,
+              bool tagged = true)
 {
     const ReportObject &o = *p.object;
     if (p.text.isEmpty())
         return;
+    if (o.html && tagged) {
+        if (o.rotation == 0)
+            drawHtml(painter, p);
+        else // turned: its text as it reads, without the tags
+            drawText(painter, {p.object, p.rect, htmlPlainText(p.text), {}}, layout, false);
+        return;
+    }
     const bool rotated = o.rotation == 90 || o.rotation == 270;
     QRectF box = p.rect;
     if (rotated)

@@ -104,6 +104,7 @@ struct ReportObject {
     bool wordWrap = true;
     bool clipped = true;
     bool autoWidth = false; // as wide as its text
+    bool html = false;      // its text carries the format's few HTML tags
     double gapX = 2;
     double gapY = 1;
     double lineSpacing = 2;

@@ -113,3 +113,31 @@ TEST(TemplateFeatures, aPictureBoundToAFieldDrawsTheImageInTheRow)
     EXPECT_TRUE(images.contains(QRegularExpression(QStringLiteral("\n +1 +\\d+ image +7 +5 "))))
         << images.toStdString();
 }
+
+// A memo that allows HTML tags draws the tags the format knows and prints any other as written.
+TEST(TemplateFeatures, htmlTagsOfAMemoAreDrawnAndUnknownOnesPrinted)
+{
+    TestDatabase database;
+    TestSite site;
+    site.writeLogonFor(database);
+    const QString file = site.workingDir() + QStringLiteral("/html.fr3");
+    QFile label(file);
+    ASSERT_TRUE(label.open(QIODevice::WriteOnly));
+    label.write("<TfrxReport><TfrxReportPage Name=\"P\" PaperWidth=\"100\" PaperHeight=\"60\">"
+                "<TfrxReportTitle Name=\"T\" Height=\"60\" Width=\"300\">"
+                "<TfrxMemoView Name=\"M\" Width=\"300\" Height=\"60\" AllowHTMLTags=\"True\" "
+                "Text=\"&#60;b&#62;Tučně&#60;/b&#62; a &#60;font color=&#34;red&#34;&#62;[q."
+                "&#34;BARVA&#34;]&#60;/font&#62;&#60;br&#62;&#60;img src=&#34;x.png&#34;&#62;\"/>"
+                "</TfrxReportTitle></TfrxReportPage></TfrxReport>");
+    label.close();
+    const QString pdf = site.workingDir() + QStringLiteral("/html.pdf");
+    const Outcome printed = runCli(
+        {QStringLiteral("print"), QStringLiteral("template"), file, QStringLiteral("--query"),
+         QStringLiteral("select 'červeně' as barva"), QStringLiteral("--pdf"), pdf},
+        site.workingDir());
+    ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Tučně a červeně\n<img src=\"x.png\">")))
+        << text.toStdString();
+    EXPECT_TRUE(runTool(QStringLiteral("pdffonts"), {pdf}).contains(QStringLiteral("Bold")));
+}
