@@ -147,6 +147,8 @@ public:
             return m_lineOfReport;
         if (key == QStringLiteral("COPYNAME#"))
             return QString();
+        if (key == QStringLiteral("VALUE") && m_highlighting)
+            return m_memoValue;
         return reportVariable(name);
     }
 
@@ -570,6 +572,7 @@ private:
 
     QString memoText(const ReportObject &memo)
     {
+        m_memoValue = Value();
         if (memo.text.isPlain())
             return memo.text.parts.front().literal;
         m_object = memo.name;
@@ -580,6 +583,7 @@ private:
                 text += totalPagesMark();
             } else if (!part.source.isEmpty()) {
                 const Value value = part.expression.evaluate(*this);
+                m_memoValue = value;
                 text += displayText(value,
                                     part.formatKind.isNull()
                                         ? memo.format
@@ -616,6 +620,11 @@ private:
                 p.image = pictureOf(object);
             if (object.kind == ReportObject::Kind::Memo) {
                 p.text = memoText(object);
+                const Highlight *highlight = highlightOf(object);
+                if (highlight && !highlight->visible)
+                    continue;
+                if (highlight)
+                    p.object = &highlight->styled;
                 if (object.autoWidth)
                     p.rect.setWidth(textWidth(object, readText(p)));
                 stretching = stretching || object.stretch != StretchMode::DontStretch;
@@ -636,6 +645,20 @@ private:
         if (m_row < 0 || m_row >= m_rows.rowCount() || column < 0)
             return {};
         return QImage::fromData(m_rows.bytes(m_row, column));
+    }
+
+    // The first highlight of a memo whose condition holds for the value it shows.
+    const Highlight *highlightOf(const ReportObject &memo)
+    {
+        if (memo.highlights.empty())
+            return nullptr;
+        m_object = memo.name;
+        m_highlighting = true;
+        const auto done = qScopeGuard([&] { m_highlighting = false, m_object.clear(); });
+        for (const Highlight &h : memo.highlights)
+            if (h.condition.evaluate(*this).toBoolean())
+                return &h;
+        return nullptr;
     }
 
     // A memo's text as it reads: what its size is measured by.
@@ -774,7 +797,9 @@ private:
     int m_row = -1;
     int m_line = 0;
     int m_lineOfReport = 0;
-    QString m_object; // the memo being filled, for error messages
+    QString m_object;  // the memo being filled, for error messages
+    Value m_memoValue; // the value the memo filled last shows
+    bool m_highlighting = false;
     QList<const Band *> m_open;
     QSet<const Band *> m_shown;
     Keep m_keep;

@@ -296,6 +296,53 @@ struct Reading {
             {"smWhenOverlapped", ShiftMode::WhenOverlapped}};
         o.shift = shifts.value(e.value("ShiftMode"), ShiftMode::Always);
         o.format = formatOf(e);
+        highlights(e, o);
+    }
+
+    // Highlights in either form: the old single one in `Highlight.*` attributes, or the
+    // `Highlights` list of later versions.
+    void highlights(const Fr3Element &e, ReportObject &o)
+    {
+        if (e.has("Highlight.Condition"))
+            highlight(e, "Highlight.", "Highlight.Color", o);
+        for (const Fr3Element &list : e.children) {
+            if (list.name != "Highlights")
+                continue;
+            for (const Fr3Element &item : list.children)
+                highlight(item, "",
+                          item.has("Fill.BackColor") ? "Fill.BackColor" : QByteArrayView("Color"),
+                          o);
+        }
+    }
+
+    void highlight(const Fr3Element &e, const QByteArray &prefix, QByteArrayView fillName,
+                   ReportObject &o)
+    {
+        const QString condition = e.value(prefix + "Condition");
+        if (condition.trimmed().isEmpty())
+            return;
+        Highlight h;
+        try {
+            h.condition = Expression::parse(condition);
+        } catch (const ExpressionError &error) {
+            report.errors << QStringLiteral("%1: Highlight: %2").arg(o.name, error.message);
+            return;
+        }
+        h.visible = flag(e, prefix + "Visible", true);
+        h.styled = o;
+        if (flag(e, prefix + "ApplyFont", true)) {
+            if (e.has(prefix + "Font.Style")) {
+                const int style = e.value(prefix + "Font.Style").toInt();
+                h.styled.font.setBold(style & 1);
+                h.styled.font.setItalic(style & 2);
+                h.styled.font.setUnderline(style & 4);
+                h.styled.font.setStrikeOut(style & 8);
+            }
+            h.styled.fontColor = color(e, prefix + "Font.Color", o.fontColor);
+        }
+        if (flag(e, prefix + "ApplyFill", true))
+            h.styled.fill = color(e, fillName, o.fill);
+        o.highlights.push_back(std::move(h));
     }
 
     void band(const Fr3Element &e, BandKind kind, const QFont &pageFont, const QColor &pageColor,

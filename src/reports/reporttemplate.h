@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QStringList>
+#include <vector>
 
 namespace reports {
 
@@ -86,6 +87,8 @@ struct FrameStyle {
     Qt::PenStyle style = Qt::SolidLine;
 };
 
+struct Highlight;
+
 struct ReportObject {
     enum class Kind { Memo, Line, Shape, Picture };
     Kind kind = Kind::Memo;
@@ -113,6 +116,9 @@ struct ReportObject {
     StretchMode stretch = StretchMode::DontStretch;
     ShiftMode shift = ShiftMode::Always;
     DisplayFormat format;
+    // conditions on the memo's value (`Value`) that change its look or hide it; the first that
+    // holds applies
+    std::vector<Highlight> highlights;
 
     // line and shape
     bool diagonal = false;
@@ -126,6 +132,13 @@ struct ReportObject {
     bool keepAspectRatio = true;
     bool center = false;
     bool stretched = true;
+};
+
+// A memo's look while its condition holds: the memo with the highlight's font, colour and fill.
+struct Highlight {
+    Expression condition;
+    bool visible = true;
+    ReportObject styled;
 };
 
 struct Band {

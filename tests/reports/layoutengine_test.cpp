@@ -355,6 +355,31 @@ TEST(Layout, rowsInColumnsOfTheBandOrOfThePage)
     EXPECT_EQ(leftAndTop(down.pages[1])[0], std::make_pair(0, 0));
 }
 
+// Highlights in the old single form and in the later list: the first whose condition holds for
+// the memo's value sets its look, or hides it.
+TEST(Layout, highlightsChangeTheLookOfTheValuesTheyHoldFor)
+{
+    const PreparedReport r = prepare(
+        report(band("MasterData", "M", 10,
+                    QStringLiteral("<TfrxMemoView Name=\"row\" Width=\"200\" Height=\"20\" "
+                                   "Text=\"%1\" Highlight.Condition=\"Value &#62; 2\" "
+                                   "Highlight.Font.Color=\"255\" Highlight.Font.Style=\"1\" "
+                                   "Highlight.Color=\"536870911\"><Highlights><item "
+                                   "Condition=\"Value = 1\" Visible=\"False\"/></Highlights>"
+                                   "</TfrxMemoView>")
+                        .arg(QLatin1String(Field)),
+                    "DataSet=\"ds\" DataSetName=\"ds\"")),
+        Rows::numbered(3));
+    ASSERT_EQ(r.pages.size(), 1u);
+    const PreparedPage &page = r.pages[0];
+    EXPECT_EQ(texts(page), (QStringList{"2", "3"}));
+    EXPECT_EQ(page.items[0].object->fontColor, QColor(Qt::black));
+    EXPECT_FALSE(page.items[0].object->font.bold());
+    EXPECT_EQ(page.items[1].object->fontColor, QColor(Qt::red));
+    EXPECT_TRUE(page.items[1].object->font.bold());
+    EXPECT_FALSE(page.items[1].object->fill.isValid());
+}
+
 // A dot-matrix page prints its memos in character cells; a memo as wide as its text grows.
 TEST(Layout, dotMatrixPagesAndMemosAsWideAsTheirText)
 {
