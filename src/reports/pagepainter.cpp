@@ -49,6 +49,50 @@ void drawFrame(QPainter &painter, const QRectF &r, const FrameStyle &frame)
         painter.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+// The brush an object is filled with: its colour, or its gradient over its box.
+QBrush fillBrush(const ReportObject &o, const QRectF &r)
+{
+    if (!o.gradient)
+        return o.fill.isValid() ? QBrush(o.fill) : QBrush(Qt::NoBrush);
+    const GradientFill &g = *o.gradient;
+    const auto linear = [&](QPointF from, QPointF to, QGradientStops stops) {
+        QLinearGradient gradient(from, to);
+        gradient.setStops(stops);
+        return QBrush(gradient);
+    };
+    switch (g.style) {
+    case GradientStyle::Horizontal:
+        return linear(r.topLeft(), r.topRight(), {{0, g.start}, {1, g.end}});
+    case GradientStyle::Vertical:
+        return linear(r.topLeft(), r.bottomLeft(), {{0, g.start}, {1, g.end}});
+    case GradientStyle::VerticalCenter:
+        return linear(r.topLeft(), r.topRight(), {{0, g.start}, {0.5, g.end}, {1, g.start}});
+    case GradientStyle::HorizontalCenter:
+        return linear(r.topLeft(), r.bottomLeft(), {{0, g.start}, {0.5, g.end}, {1, g.start}});
+    case GradientStyle::Glass: {
+        const QColor light = g.start.lighter(140);
+        return linear(r.topLeft(), r.bottomLeft(),
+                      {{0, light}, {0.5, light}, {0.5001, g.start}, {1, g.start}});
+    }
+    case GradientStyle::Elliptic:
+    case GradientStyle::Rectangle: {
+        QRadialGradient gradient(r.center(), std::max(r.width(), r.height()) / 2);
+        gradient.setStops({{0, g.end}, {1, g.start}});
+        return QBrush(gradient);
+    }
+    }
+    return {};
+}
+
+void drawShadow(QPainter &painter, const QRectF &r, const FrameStyle &frame)
+{
+    const double w = frame.shadowWidth;
+    if (w <= 0)
+        return;
+    painter.fillRect(QRectF(r.right(), r.top() + w, w, r.height()), frame.shadowColor);
+    painter.fillRect(QRectF(r.left() + w, r.bottom(), r.width() - w, w), frame.shadowColor);
+}
+
 double firstLineTop(const ReportObject &o, const QRectF &box, double textHeight)
 {
     if (o.alignment & Qt::AlignBottom)
@@ -173,7 +217,8 @@ void drawShape(QPainter &painter, const PagePrimitive &p)
     const ReportObject &o = *p.object;
     const QRectF r = p.rect;
     painter.setPen(framePen(o.frame));
-    painter.setBrush(o.fill.isValid() ? QBrush(o.fill) : Qt::NoBrush);
+    drawShadow(painter, r, o.frame);
+    painter.setBrush(fillBrush(o, r));
     switch (o.shape) {
     case ShapeKind::Rectangle: painter.drawRect(r); break;
     case ShapeKind::RoundRectangle:
@@ -254,8 +299,9 @@ void PagePainter::paint(QPainter &painter, const PreparedPage &page)
         const ReportObject &o = *p.object;
         switch (o.kind) {
         case ReportObject::Kind::Memo:
-            if (o.fill.isValid())
-                painter.fillRect(p.rect, o.fill);
+            drawShadow(painter, p.rect, o.frame);
+            if (const QBrush brush = fillBrush(o, p.rect); brush.style() != Qt::NoBrush)
+                painter.fillRect(p.rect, brush);
             drawText(painter, p, m_cache->layoutOf(o));
             drawFrame(painter, p.rect, o.frame);
             break;

@@ -130,7 +130,35 @@ FrameStyle frameOf(const Fr3Element &e)
                                                      {"fsDashDotDot", Qt::DashDotDotLine},
                                                      {"fsDouble", Qt::SolidLine}};
     frame.style = styles.value(e.value("Frame.Style"), Qt::SolidLine);
+    if (flag(e, "Frame.DropShadow", false)) {
+        frame.shadowWidth = boundedNumber(e.value("Frame.ShadowWidth"), 4, 0, 100);
+        frame.shadowColor = color(e, "Frame.ShadowColor", Qt::black);
+    }
     return frame;
+}
+
+std::optional<GradientFill> gradientOf(const Fr3Element &e)
+{
+    const QString type = e.value("FillType");
+    GradientFill fill;
+    if (type == QStringLiteral("ftGlass")) {
+        fill.style = GradientStyle::Glass;
+        fill.start = fill.end = color(e, "Fill.Color", Qt::white);
+        return fill;
+    }
+    if (type != QStringLiteral("ftGradient"))
+        return std::nullopt;
+    static const QHash<QString, GradientStyle> styles{
+        {"gsHorizontal", GradientStyle::Horizontal},
+        {"gsVertical", GradientStyle::Vertical},
+        {"gsElliptic", GradientStyle::Elliptic},
+        {"gsRectangle", GradientStyle::Rectangle},
+        {"gsVertCenter", GradientStyle::VerticalCenter},
+        {"gsHorizCenter", GradientStyle::HorizontalCenter}};
+    fill.style = styles.value(e.value("Fill.GradientStyle"), GradientStyle::Horizontal);
+    fill.start = color(e, "Fill.StartColor", Qt::white);
+    fill.end = color(e, "Fill.EndColor", Qt::black);
+    return fill;
 }
 
 QRectF geometryOf(const Fr3Element &e)
@@ -216,6 +244,7 @@ struct Reading {
         o.visible = flag(e, "Visible", true);
         o.font = fontOf(e, parentFont, o.fontColor, parentColor);
         o.fill = color(e, e.has("Fill.BackColor") ? "Fill.BackColor" : "Color", QColor());
+        o.gradient = gradientOf(e);
         o.frame = frameOf(e);
         switch (o.kind) {
         case ReportObject::Kind::Memo: memo(e, o); break;

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace reports {
@@ -85,6 +86,26 @@ struct FrameStyle {
     double width = 1;
     QColor color = Qt::black;
     Qt::PenStyle style = Qt::SolidLine;
+    double shadowWidth = 0; // a shadow dropped to the right and below, px
+    QColor shadowColor = Qt::black;
+};
+
+// A fill that runs from one colour to another: across (horizontal), down (vertical), out from
+// the middle (elliptic, rectangle), or out from a middle line (vertical or horizontal centre);
+// a glass fill is its colour, lighter in its upper half.
+enum class GradientStyle {
+    Horizontal,
+    Vertical,
+    Elliptic,
+    Rectangle,
+    VerticalCenter,
+    HorizontalCenter,
+    Glass
+};
+struct GradientFill {
+    GradientStyle style = GradientStyle::Horizontal;
+    QColor start = Qt::white;
+    QColor end = Qt::black;
 };
 
 struct Highlight;
@@ -98,7 +119,8 @@ struct ReportObject {
     bool visible = true;
     QFont font; // at FontUpscale times its size: see FontUpscale
     QColor fontColor = Qt::black;
-    QColor fill; // invalid: transparent
+    QColor fill;                          // invalid: transparent
+    std::optional<GradientFill> gradient; // drawn instead of `fill`
     FrameStyle frame;
 
     // memo

@@ -1,8 +1,11 @@
 #include "reports/layoutengine.h"
+#include "reports/pagepainter.h"
 #include "reports/pdfexport.h"
 #include "reports/textlayout.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -378,6 +381,38 @@ TEST(Layout, highlightsChangeTheLookOfTheValuesTheyHoldFor)
     EXPECT_EQ(page.items[1].object->fontColor, QColor(Qt::red));
     EXPECT_TRUE(page.items[1].object->font.bold());
     EXPECT_FALSE(page.items[1].object->fill.isValid());
+}
+
+// Gradient and glass fills run across their box; a dropped shadow lies right of it and below.
+TEST(Layout, gradientsAndShadowsAreDrawn)
+{
+    const PreparedReport r = prepare(
+        report(
+            band("ReportTitle", "T", 0,
+                 QStringLiteral(
+                     "<TfrxMemoView Name=\"g\" Width=\"100\" Height=\"20\" FillType=\"ftGradient\" "
+                     "Fill.StartColor=\"255\" Fill.EndColor=\"16711680\" Text=\"\"/>"
+                     "<TfrxShapeView Name=\"s\" Top=\"30\" Width=\"40\" Height=\"20\" "
+                     "Frame.DropShadow=\"True\" Frame.ShadowWidth=\"6\" "
+                     "Frame.ShadowColor=\"32768\" FillType=\"ftGlass\" Fill.Color=\"65535\"/>"),
+                 "Height=\"60\"")),
+        Rows::numbered(1));
+    ASSERT_EQ(r.pages.size(), 1u);
+    QImage page(400, 400, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        PagePainter().paint(painter, r.pages[0]);
+    }
+    const int left = qRound(Top); // the margins are 10 mm on every side
+    const auto at = [&](int x, int y) { return page.pixelColor(left + x, left + y); };
+    EXPECT_GT(at(2, 10).red(), 200); // red at the start
+    EXPECT_LT(at(2, 10).blue(), 50);
+    EXPECT_GT(at(97, 10).blue(), 200); // blue at the end
+    EXPECT_LT(at(97, 10).red(), 50);
+    EXPECT_EQ(at(43, 45), QColor(0, 128, 0)); // the shadow right of the shape
+    EXPECT_EQ(at(20, 52), QColor(0, 128, 0)); // and below it
+    EXPECT_NE(at(20, 33), at(20, 47));        // glass: lighter above
 }
 
 // A dot-matrix page prints its memos in character cells; a memo as wide as its text grows.
