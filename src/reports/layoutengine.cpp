@@ -89,8 +89,16 @@ public:
         if (!errors.isEmpty())
             throw PrepareError(errors);
         try {
-            for (size_t i = 0; i < trees.size(); ++i)
-                runPage(m_report->pages[qsizetype(i)], trees[i]);
+            for (size_t i = 0; i < trees.size(); ++i) {
+                const TemplatePage &page = m_report->pages[qsizetype(i)];
+                if (page.dataSetName.isEmpty()) {
+                    runPage(page, trees[i], m_rows.rowCount() > 0 ? 0 : -1);
+                    continue;
+                }
+                // a page bound to the data prints once for each of its rows
+                for (int row = 0; row < m_rows.rowCount(); ++row)
+                    runPage(page, trees[i], row, row > 0 && !page.resetPageNumbers);
+            }
         } catch (const ExpressionError &error) {
             throw PrepareError({m_object.isEmpty()
                                     ? error.message
@@ -138,7 +146,7 @@ public:
         if (key == QStringLiteral("TIME"))
             return QDateTime(QDate(1899, 12, 30), m_options.printedAt.time(), Qt::UTC);
         if (key == QStringLiteral("PAGE") || key == QStringLiteral("PAGE#"))
-            return int(m_pages.size()) - m_firstPageOfRun;
+            return int(m_pages.size()) - m_firstNumberedPage;
         if (key == QStringLiteral("TOTALPAGES") || key == QStringLiteral("TOTALPAGES#"))
             return totalPagesMark();
         if (key == QStringLiteral("LINE"))
@@ -218,7 +226,9 @@ private:
         }
     }
 
-    void runPage(const TemplatePage &page, const BandTree &tree)
+    // The page's bands over the data, `row` being the current row of the page's own bands;
+    // pages numbered on from the run before, or from 1.
+    void runPage(const TemplatePage &page, const BandTree &tree, int row, bool numberedOn = false)
     {
         m_page = &page;
         m_tree = &tree;
@@ -231,7 +241,9 @@ private:
         if (!anyRows && !(page.printIfEmpty && m_report->printIfEmpty))
             return;
         m_firstPageOfRun = int(m_pages.size());
-        m_row = m_rows.rowCount() > 0 ? 0 : -1;
+        if (!numberedOn)
+            m_firstNumberedPage = m_firstPageOfRun;
+        m_row = row;
         startPage();
         for (size_t i = 0; i < tree.masters.size(); ++i)
             if (tree.masters[i].level == 0)
@@ -787,8 +799,9 @@ private:
     QSizeF m_printable;
     QPointF m_origin;
     std::vector<PreparedPage> m_pages;
-    int m_firstPageOfRun = 0;
-    double m_x = 0; // the left of the column being filled
+    int m_firstPageOfRun = 0;    // the first sheet of the page's run: its title and objects
+    int m_firstNumberedPage = 0; // page 1 of [Page#]
+    double m_x = 0;              // the left of the column being filled
     double m_y = 0;
     double m_lastTop = 0; // where the band placed last began
     double m_bodyTop = 0;

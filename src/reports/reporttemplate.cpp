@@ -463,9 +463,8 @@ struct Reading {
                                     PixelsPerMm;
         }
         page.titleBeforeHeader = flag(e, "TitleBeforeHeader", true);
-        if (e.has("DataSet") || e.has("DataSetName"))
-            warn(QStringLiteral("Opakování stránky %1 pro každý záznam se nepoužívá.")
-                     .arg(page.name));
+        page.dataSetName = e.value("DataSetName", e.value("DataSet"));
+        page.resetPageNumbers = flag(e, "ResetPageNumbers", false);
         QColor pageColor;
         // a dot-matrix page prints in the printer's own font: ten characters to the inch
         const bool characterCells = e.name == "TfrxDMPPage";

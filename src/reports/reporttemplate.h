@@ -200,6 +200,8 @@ struct TemplatePage {
     bool landscape = false;
     bool printIfEmpty = true;
     bool titleBeforeHeader = true;
+    QString dataSetName;           // a page printed once for each row of its data set
+    bool resetPageNumbers = false; // each row's pages numbered from 1
     QList<Band> bands;
     QList<ReportObject> objects; // outside any band: printed once, on the first sheet
     // a page in columns fills its first column down, then the next: their left edges, px

@@ -415,6 +415,23 @@ TEST(Layout, gradientsAndShadowsAreDrawn)
     EXPECT_NE(at(20, 33), at(20, 47));        // glass: lighter above
 }
 
+// A page bound to the data prints once for each row, its pages numbered on or from 1 again.
+TEST(Layout, aPageBoundToTheDataPrintsOncePerRow)
+{
+    const QString bands = band("ReportTitle", "T", 0, memo("title", "Řádek [ds.&#34;NETTO&#34;]")) +
+                          band("PageFooter", "F", 100, memo("page", "[Page#]"));
+    const PreparedReport numberedOn = prepare(report(bands, "DataSet=\"ds\""), Rows::numbered(3));
+    ASSERT_EQ(numberedOn.pages.size(), 3u);
+    QStringList printed;
+    for (const PreparedPage &page : numberedOn.pages)
+        printed << texts(page).join(u'/');
+    EXPECT_EQ(printed, (QStringList{"Řádek 1/1", "Řádek 2/2", "Řádek 3/3"}));
+    const PreparedReport reset =
+        prepare(report(bands, "DataSet=\"ds\" ResetPageNumbers=\"True\""), Rows::numbered(2));
+    ASSERT_EQ(reset.pages.size(), 2u);
+    EXPECT_EQ(texts(reset.pages[1]), (QStringList{"Řádek 2", "1"}));
+}
+
 // A dot-matrix page prints its memos in character cells; a memo as wide as its text grows.
 TEST(Layout, dotMatrixPagesAndMemosAsWideAsTheirText)
 {
