@@ -291,6 +291,8 @@ private:
         for (size_t r = 0; r < rows.size(); ++r) {
             m_row = rows[r];
             if (r == 0) {
+                if (chain.header && chain.master->keepHeader)
+                    startKeep(chain.header);
                 if (chain.header)
                     showOpening(chain.header);
                 for (size_t g = 0; g < chain.groups.size(); ++g) {
@@ -320,15 +322,23 @@ private:
             }
             ++m_line;
             ++m_lineOfReport;
+            const Band &master = *chain.master;
+            if (master.keepTogether)
+                startKeep(&master);
+            if (chain.footer && master.keepFooter && r + 1 == rows.size())
+                startKeep(chain.footer);
             columns.before(*this);
-            showBand(*chain.master);
+            showBand(master);
             columns.after(*this);
             runDetails(index);
+            endKeep(&master);
+            endKeep(chain.header); // kept with the first row
         }
         for (size_t g = chain.groups.size(); g-- > 0;)
             closeGroup(chain.groups[g]);
         if (chain.footer)
             showBand(*chain.footer);
+        endKeep(chain.footer);
         m_open.removeAll(chain.header);
     }
 
@@ -377,8 +387,8 @@ private:
     // A header that opens a run: kept in mind to reprint on new pages and to keep together.
     void showOpening(const Band *header)
     {
-        if (header->keepTogether && !m_keep.active)
-            m_keep = Keep{false, true, header, 0, 0, 0};
+        if (header->keepTogether)
+            startKeep(header);
         showBand(*header);
         m_open.append(header);
     }
@@ -388,7 +398,20 @@ private:
         if (group.footer)
             showBand(*group.footer);
         m_open.removeAll(group.header);
-        if (m_keep.owner == group.header)
+        endKeep(group.header);
+    }
+
+    // What is shown from here until endKeep(owner) goes to the next sheet whole when it does
+    // not fit, unless another block is being kept already.
+    void startKeep(const Band *owner)
+    {
+        if (!m_keep.active && !m_keep.pending)
+            m_keep = Keep{false, true, owner, 0, 0, 0};
+    }
+
+    void endKeep(const Band *owner)
+    {
+        if (owner && m_keep.owner == owner)
             m_keep = Keep();
     }
 
@@ -440,6 +463,9 @@ private:
                 b = build(band.objects, band); // page numbers of the new page
             }
         }
+        const bool keepsChild = band.keepChild && !band.childName.isEmpty();
+        if (keepsChild)
+            startKeep(&band);
         if (m_keep.pending) {
             m_keep.pending = false;
             m_keep.active = true;
@@ -450,6 +476,8 @@ private:
         place(b);
         afterShown(band);
         showChild(band);
+        if (keepsChild)
+            endKeep(&band);
     }
 
     void showChild(const Band &band)

@@ -387,6 +387,9 @@ struct Reading {
         b.stretched = flag(e, "Stretched", false);
         b.startNewPage = flag(e, "StartNewPage", false);
         b.keepTogether = flag(e, "KeepTogether", false);
+        b.keepHeader = flag(e, "KeepHeader", false);
+        b.keepFooter = flag(e, "KeepFooter", false);
+        b.keepChild = flag(e, "KeepChild", false);
         b.reprintOnNewPage = flag(e, "ReprintOnNewPage", false);
         b.printOnFirstPage = flag(e, "PrintOnFirstPage", true);
         b.printOnLastPage = flag(e, "PrintOnLastPage", true);

@@ -171,7 +171,10 @@ struct Band {
     bool visible = true;
     bool stretched = false;
     bool startNewPage = false;
-    bool keepTogether = false;
+    bool keepTogether = false; // a group with its rows, a data row with its details
+    bool keepHeader = false;   // a data band's header with its first row
+    bool keepFooter = false;   // a data band's last row with its footer
+    bool keepChild = false;    // a band with its child
     bool reprintOnNewPage = false;
     bool printOnFirstPage = true;
     bool printOnLastPage = true;

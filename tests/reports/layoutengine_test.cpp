@@ -432,6 +432,28 @@ TEST(Layout, aPageBoundToTheDataPrintsOncePerRow)
     EXPECT_EQ(texts(reset.pages[1]), (QStringList{"Řádek 2", "1"}));
 }
 
+// KeepFooter takes the last row to the next sheet with its footer; KeepChild a band with its
+// child (a sheet holds 15 bands).
+TEST(Layout, keptBandsGoToTheNextSheetTogether)
+{
+    const auto firstOfSecondSheet = [](const char *masterExtra, int rows) {
+        const PreparedReport r =
+            prepare(report(band("MasterData", "M", 10, memo("row", Field),
+                                QStringLiteral("DataSet=\"ds\" DataSetName=\"ds\" %1")
+                                    .arg(QLatin1String(masterExtra))
+                                    .toUtf8()
+                                    .constData()) +
+                           band("Child", "C", 30, memo("child", "dítě")) +
+                           band("Footer", "F", 60, memo("footer", "konec"))),
+                    Rows::numbered(rows));
+        return r.pages.size() == 2 ? texts(r.pages[1]).value(0) : QStringLiteral("no 2nd sheet");
+    };
+    EXPECT_EQ(firstOfSecondSheet("", 15), QStringLiteral("konec"));
+    EXPECT_EQ(firstOfSecondSheet("KeepFooter=\"True\"", 15), QStringLiteral("15"));
+    EXPECT_EQ(firstOfSecondSheet("Child=\"C\"", 8), QStringLiteral("dítě"));
+    EXPECT_EQ(firstOfSecondSheet("Child=\"C\" KeepChild=\"True\"", 8), QStringLiteral("8"));
+}
+
 // A dot-matrix page prints its memos in character cells; a memo as wide as its text grows.
 TEST(Layout, dotMatrixPagesAndMemosAsWideAsTheirText)
 {
