@@ -604,8 +604,10 @@ private:
     {
         std::vector<PagePrimitive> &items = m_pages.back().items;
         const QPointF offset = m_origin + QPointF(m_inPageFrame ? 0 : m_x, m_y);
-        for (const PagePrimitive &p : b.items)
-            items.push_back({p.object, p.rect.translated(offset), p.text, p.image});
+        for (PagePrimitive p : b.items) {
+            p.rect.translate(offset);
+            items.push_back(std::move(p));
+        }
         m_lastTop = m_y;
         m_y += b.height;
     }
@@ -655,9 +657,13 @@ private:
         for (const ReportObject &object : objects) {
             if (!object.visible)
                 continue;
-            PagePrimitive p{&object, object.geometry, {}, {}};
+            PagePrimitive p;
+            p.object = &object;
+            p.rect = object.geometry;
             if (object.kind == ReportObject::Kind::Picture && !object.dataField.isEmpty())
                 p.image = pictureOf(object);
+            if (object.kind == ReportObject::Kind::Barcode)
+                p.barcode = barcodeOf(object);
             if (object.kind == ReportObject::Kind::Memo) {
                 p.text = memoText(object);
                 const Highlight *highlight = highlightOf(object);
@@ -705,6 +711,29 @@ private:
     static QString readText(const PagePrimitive &p)
     {
         return p.object->html ? htmlPlainText(p.text) : p.text;
+    }
+
+    // A bar code with its data from the row; data it cannot encode draws nothing, and the
+    // user is told.
+    std::shared_ptr<const BarcodeSymbol> barcodeOf(const ReportObject &barcode)
+    {
+        QString data;
+        if (!barcode.barcodeData.isEmpty()) {
+            m_object = barcode.name;
+            data = barcode.barcodeData.evaluate(*this).toText();
+            m_object.clear();
+        } else if (!barcode.dataField.isEmpty()) {
+            data = field({}, barcode.dataField).toText();
+        } else {
+            data = barcode.text.parts.isEmpty() ? QString() : barcode.text.parts.front().literal;
+        }
+        auto symbol = std::make_shared<BarcodeSymbol>(
+            encodeBarcode(barcode.barcodeKind, data, barcode.barcodeText, barcode.addCheckDigit));
+        if (symbol->error.isEmpty())
+            return symbol;
+        noteMissing(QStringLiteral("Čárový kód %1 nelze vytisknout (%2): %3")
+                        .arg(barcode.name, data, symbol->error));
+        return nullptr;
     }
 
     // The width of a memo's longest line with its gaps.

@@ -162,8 +162,11 @@ void drawText(QPainter &painter, const PagePrimitive &p, const TextLayout &layou
     if (o.html && tagged) {
         if (o.rotation == 0)
             drawHtml(painter, p);
-        else // turned: its text as it reads, without the tags
-            drawText(painter, {p.object, p.rect, htmlPlainText(p.text), {}}, layout, false);
+        else { // turned: its text as it reads, without the tags
+            PagePrimitive plain = p;
+            plain.text = htmlPlainText(p.text);
+            drawText(painter, plain, layout, false);
+        }
         return;
     }
     const bool rotated = o.rotation == 90 || o.rotation == 270;
@@ -210,6 +213,45 @@ void drawText(QPainter &painter, const PagePrimitive &p, const TextLayout &layou
         painter.restore();
     else
         painter.setWorldTransform(transform);
+}
+
+// A bar code drawn into its box: a linear code across the whole box, a two-dimensional one
+// square in its middle.
+void drawBarcode(QPainter &painter, const PagePrimitive &p)
+{
+    if (!p.barcode || p.barcode->size.isEmpty())
+        return;
+    const BarcodeSymbol &symbol = *p.barcode;
+    const QRectF box = p.rect;
+    double sx = box.width() / symbol.size.width();
+    double sy = box.height() / symbol.size.height();
+    QPointF origin = box.topLeft();
+    if (symbol.twoDimensional) {
+        sx = sy = std::min(sx, sy);
+        origin += QPointF((box.width() - symbol.size.width() * sx) / 2,
+                          (box.height() - symbol.size.height() * sy) / 2);
+    }
+    painter.save();
+    painter.translate(origin);
+    painter.scale(sx, sy);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(p.object->fontColor);
+    for (const QRectF &bar : symbol.bars)
+        painter.drawRect(bar);
+    painter.restore();
+    QFont font = p.object->font;
+    for (const BarcodeSymbol::Text &text : symbol.texts) {
+        font.setPixelSize(std::max(1, int(text.size * sy * FontUpscale)));
+        const QFontMetricsF metrics(font);
+        const QPointF at = origin + QPointF(text.position.x() * sx, text.position.y() * sy);
+        painter.save();
+        painter.translate(at);
+        painter.scale(1.0 / FontUpscale, 1.0 / FontUpscale);
+        painter.setFont(font);
+        painter.setPen(p.object->fontColor);
+        painter.drawText(QPointF(-metrics.horizontalAdvance(text.text) / 2, 0), text.text);
+        painter.restore();
+    }
 }
 
 void drawShape(QPainter &painter, const PagePrimitive &p)
@@ -306,6 +348,10 @@ void PagePainter::paint(QPainter &painter, const PreparedPage &page)
             drawFrame(painter, p.rect, o.frame);
             break;
         case ReportObject::Kind::Line: drawLine(painter, p); break;
+        case ReportObject::Kind::Barcode:
+            drawBarcode(painter, p);
+            drawFrame(painter, p.rect, o.frame);
+            break;
         case ReportObject::Kind::Shape: drawShape(painter, p); break;
         case ReportObject::Kind::Picture: {
             const QImage *image = p.image.isNull() ? &o.image : &p.image;

@@ -17,6 +17,7 @@ struct PagePrimitive {
     QRectF rect;                          // px from the paper's top-left corner
     QString text;
     QImage image; // a picture taken from the row's data
+    std::shared_ptr<const BarcodeSymbol> barcode;
 };
 
 struct PreparedPage {

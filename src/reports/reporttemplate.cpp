@@ -225,9 +225,13 @@ struct Reading {
             {"TfrxDMPMemoView", ReportObject::Kind::Memo},
             {"TfrxDMPLineView", ReportObject::Kind::Line},
             {"TfrxShapeView", ReportObject::Kind::Shape},
-            {"TfrxPictureView", ReportObject::Kind::Picture}};
+            {"TfrxPictureView", ReportObject::Kind::Picture},
+            {"TfrxBarCodeView", ReportObject::Kind::Barcode},
+            {"TfrxBarcode2DView", ReportObject::Kind::Barcode}};
         const auto kind = kinds.find(e.name);
-        if (kind == kinds.end()) {
+        BarcodeKind barcodeKind = BarcodeKind::Code128;
+        if (kind == kinds.end() || (*kind == ReportObject::Kind::Barcode &&
+                                    !barcodeKindOf(e.value("BarType"), barcodeKind))) {
             warn(QStringLiteral("Objekt %1 (%2) se netiskne.")
                      .arg(QString::fromLatin1(e.name), e.value("Name")));
             return false;
@@ -257,6 +261,10 @@ struct Reading {
             o.curve = number(e, "Curve", 0);
             break;
         }
+        case ReportObject::Kind::Barcode:
+            o.barcodeKind = barcodeKind;
+            barcode(e, o);
+            break;
         case ReportObject::Kind::Picture:
             o.image = embeddedImage(e.value("Picture.PropData"));
             o.fileLink = e.value("FileLink");
@@ -270,6 +278,21 @@ struct Reading {
             break;
         }
         return true;
+    }
+
+    void barcode(const Fr3Element &e, ReportObject &o)
+    {
+        o.dataField = e.value("DataField");
+        o.barcodeText = flag(e, "ShowText", true);
+        o.addCheckDigit = flag(e, "CalcCheckSum", false);
+        o.text = MemoText::compile(e.value("Text"), {}, {}, false);
+        const QString expression = e.value("Expression");
+        try {
+            if (!expression.trimmed().isEmpty())
+                o.barcodeData = Expression::parse(expression);
+        } catch (const ExpressionError &error) {
+            report.errors << QStringLiteral("%1: %2").arg(o.name, error.message);
+        }
     }
 
     void memo(const Fr3Element &e, ReportObject &o)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "barcode.h"
 #include "fr3document.h"
 #include "memotext.h"
 
@@ -111,7 +112,7 @@ struct GradientFill {
 struct Highlight;
 
 struct ReportObject {
-    enum class Kind { Memo, Line, Shape, Picture };
+    enum class Kind { Memo, Line, Shape, Picture, Barcode };
     Kind kind = Kind::Memo;
     QString name;
     QRectF geometry; // relative to the band
@@ -150,7 +151,13 @@ struct ReportObject {
     // picture
     QImage image;
     QString fileLink;
-    QString dataField; // a picture from the row's data: the field's bytes
+    QString dataField; // a picture (or a bar code's data) from the row: the field
+
+    // bar code: its data from `barcodeData`, else `dataField`, else the memo text
+    BarcodeKind barcodeKind = BarcodeKind::Code128;
+    Expression barcodeData;
+    bool barcodeText = true; // the human-readable line under the bars
+    bool addCheckDigit = false;
     bool keepAspectRatio = true;
     bool center = false;
     bool stretched = true;

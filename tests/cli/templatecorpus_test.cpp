@@ -141,3 +141,47 @@ TEST(TemplateFeatures, htmlTagsOfAMemoAreDrawnAndUnknownOnesPrinted)
         << text.toStdString();
     EXPECT_TRUE(runTool(QStringLiteral("pdffonts"), {pdf}).contains(QStringLiteral("Bold")));
 }
+
+// Bar codes drawn by libzint read back with a scanner program: Code 128, EAN-13 with its
+// check digit added, QR; data a kind cannot carry draws nothing and is listed.
+TEST(TemplateFeatures, barCodesReadBackAsTheirData)
+{
+    TestDatabase database;
+    TestSite site;
+    site.writeLogonFor(database);
+    const QString file = site.workingDir() + QStringLiteral("/codes.fr3");
+    QFile label(file);
+    ASSERT_TRUE(label.open(QIODevice::WriteOnly));
+    label.write(
+        "<TfrxReport><TfrxReportPage Name=\"P\" PaperWidth=\"120\" PaperHeight=\"120\">"
+        "<TfrxMasterData Name=\"Data\" Height=\"400\" Width=\"400\" DataSet=\"q\">"
+        "<TfrxBarCodeView Name=\"C128\" Width=\"300\" Height=\"60\" BarType=\"bcCode128\" "
+        "Expression=\"&#60;q.&#34;DOKLAD&#34;&#62;\"/>"
+        "<TfrxBarCodeView Name=\"E13\" Top=\"90\" Width=\"200\" Height=\"70\" "
+        "BarType=\"bcCodeEAN13\" CalcCheckSum=\"True\" DataField=\"EAN\" DataSet=\"q\"/>"
+        "<TfrxBarcode2DView Name=\"QR\" Top=\"190\" Width=\"120\" Height=\"120\" "
+        "BarType=\"bcCodeQR\" Text=\"https://vovuvakor.example/vazni-list/42\"/>"
+        "<TfrxBarCodeView Name=\"Bad\" Left=\"200\" Top=\"190\" Width=\"100\" Height=\"40\" "
+        "BarType=\"bcCodeEAN8\" Text=\"ABC\"/>"
+        "</TfrxMasterData></TfrxReportPage></TfrxReport>");
+    label.close();
+    const QString pdf = site.workingDir() + QStringLiteral("/codes.pdf");
+    const Outcome printed = runCli(
+        {QStringLiteral("print"), QStringLiteral("template"), file, QStringLiteral("--query"),
+         QStringLiteral("select 'VK-2026-0042' as doklad, '590123412345' as ean"),
+         QStringLiteral("--pdf"), pdf},
+        site.workingDir());
+    ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
+    EXPECT_TRUE(printed.errors.startsWith(QStringLiteral("Čárový kód Bad nelze vytisknout (ABC)")))
+        << printed.errors.toStdString();
+    const QString png = site.workingDir() + QStringLiteral("/codes");
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), pdf, png});
+    const QString scanned = runTool(QStringLiteral("zbarimg"),
+                                    {QStringLiteral("--quiet"), png + QStringLiteral(".png")});
+    EXPECT_TRUE(scanned.contains(QStringLiteral("CODE-128:VK-2026-0042"))) << scanned.toStdString();
+    EXPECT_TRUE(scanned.contains(QStringLiteral("EAN-13:5901234123457"))) << scanned.toStdString();
+    EXPECT_TRUE(scanned.contains(QStringLiteral("QR-Code:https://vovuvakor.example/vazni-list/42")))
+        << scanned.toStdString();
+}
