@@ -1,6 +1,7 @@
 // The settlement table print over many tickets: the query, the layout and the PDF, beside an
 // anchor that draws the same texts at the same places straight to a PDF without the engine.
 //   vk_bench_report PORT DATABASE TEMPLATE
+#include "app/apppaths.h"
 #include "benchconnection.h"
 #include "reports/layoutengine.h"
 #include "reports/pdfexport.h"
@@ -70,8 +71,8 @@ int main(int argc, char *argv[])
     const double query = clock.nsecsElapsed() / 1e9;
 
     clock.restart();
-    const reports::PreparedReport report =
-        reports::prepareFromFile(QString::fromLocal8Bit(argv[3]), reports::ResultSetRows(rows), {});
+    const reports::PreparedReport report = reports::prepareFromFile(
+        {}, QString::fromLocal8Bit(argv[3]), reports::ResultSetRows(rows), {});
     const double layout = clock.nsecsElapsed() / 1e9;
 
     clock.restart();

@@ -233,8 +233,9 @@ void writePdf(const reports::PreparedReport &report, const db::ResultSet &rows, 
 void writePdf(const CliSession &cli, const QString &templateName, const db::ResultSet &rows,
               const QString &pdf, const QString &title)
 {
-    const reports::PreparedReport report = reports::prepareFromFile(
-        reports::templatePath(cli.paths(), templateName), reports::ResultSetRows(rows), {});
+    const reports::PreparedReport report =
+        reports::prepareFromFile(cli.paths(), reports::templatePath(cli.paths(), templateName),
+                                 reports::ResultSetRows(rows), {});
     tellLeftOut(report);
     writePdf(report, rows, pdf, title);
 }
@@ -297,7 +298,7 @@ int printTemplate(const QStringList &arguments)
     cli.connectAsProgram();
     const db::ResultSet rows = cli.session().connection().query(query);
     const reports::PreparedReport report =
-        reports::prepareFromFile(file, reports::ResultSetRows(rows), {});
+        reports::prepareFromFile(cli.paths(), file, reports::ResultSetRows(rows), {});
     tellLeftOut(report);
     if (strict && !report.missingValues.isEmpty())
         throw vk::Error(QStringLiteral("Sestava by nebyla úplná; nic nebylo vytištěno."));

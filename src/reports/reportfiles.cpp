@@ -16,11 +16,12 @@ bool isDesignMode(const QStringList &arguments)
     return !arguments.isEmpty() && arguments.first() == QStringLiteral("/ES");
 }
 
-PreparedReport prepareFromFile(const QString &path, const RowSource &rows,
-                               const PrepareOptions &options)
+PreparedReport prepareFromFile(const app::AppPaths &paths, const QString &path,
+                               const RowSource &rows, const PrepareOptions &options)
 {
-    return prepareReport(std::make_shared<const ReportTemplate>(ReportTemplate::load(path)), rows,
-                         options);
+    return prepareReport(std::make_shared<const ReportTemplate>(
+                             ReportTemplate::load(path, paths.inProgramDir(QStringLiteral("fr3")))),
+                         rows, options);
 }
 
 } // namespace reports

@@ -19,8 +19,9 @@ QString templatePath(const app::AppPaths &paths, const QString &baseName);
 // of printing them; the arguments come without the program's own name.
 bool isDesignMode(const QStringList &arguments);
 // Reads the template afresh and lays it out over the rows; a missing file gives a report
-// without pages. Throws TemplateError or PrepareError.
-PreparedReport prepareFromFile(const QString &path, const RowSource &rows,
-                               const PrepareOptions &options);
+// without pages. A template that inherits another finds its parent beside itself, then in the
+// program's templates. Throws TemplateError or PrepareError.
+PreparedReport prepareFromFile(const app::AppPaths &paths, const QString &path,
+                               const RowSource &rows, const PrepareOptions &options);
 
 } // namespace reports

@@ -1,5 +1,7 @@
 #include "reporttemplate.h"
 
+#include "inheritance.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -594,7 +596,7 @@ ReportTemplate ReportTemplate::fromDocument(Fr3Document document)
     return report;
 }
 
-ReportTemplate ReportTemplate::load(const QString &path)
+ReportTemplate ReportTemplate::load(const QString &path, const QString &programTemplates)
 {
     QFile file(path);
     if (!file.exists())
@@ -603,7 +605,13 @@ ReportTemplate ReportTemplate::load(const QString &path)
         throw TemplateError{QStringLiteral("Šablonu %1 nelze otevřít: %2")
                                 .arg(QFileInfo(path).fileName(), file.errorString())};
     try {
-        return fromDocument(Fr3Document::read(file.readAll()));
+        Fr3Document document = Fr3Document::read(file.readAll());
+        if (!isInherited(document))
+            return fromDocument(std::move(document));
+        ReportTemplate report = fromDocument(
+            inheritedDocument(document, {QFileInfo(path).absolutePath(), programTemplates}));
+        report.document = std::move(document);
+        return report;
     } catch (const TemplateError &error) {
         throw TemplateError{
             QStringLiteral("Šablona %1: %2").arg(QFileInfo(path).fileName(), error.message())};

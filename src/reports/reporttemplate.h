@@ -239,8 +239,10 @@ struct ReportTemplate {
     QStringList errors;   // parts that cannot print (expressions it cannot read)
 
     static ReportTemplate fromDocument(Fr3Document document);
-    // Missing file: an empty template. A file it cannot read throws TemplateError.
-    static ReportTemplate load(const QString &path);
+    // Missing file: an empty template. A file it cannot read throws TemplateError. A file that
+    // inherits another finds its parent beside itself, then in `programTemplates`; it is typed
+    // with the parent's parts, and `document` stays the file itself.
+    static ReportTemplate load(const QString &path, const QString &programTemplates = {});
 };
 
 } // namespace reports

@@ -21,7 +21,7 @@ void runReport(app::Session &session, const QString &baseName, const reports::Ro
     reports::PreparedReport report;
     try {
         WaitCursor wait;
-        report = reports::prepareFromFile(path, rows, {});
+        report = reports::prepareFromFile(session.paths(), path, rows, {});
     } catch (const reports::PrepareError &error) {
         reportError(QStringLiteral("Sestavu %1 nelze připravit:\n").arg(baseName) +
                     error.messages().join(u'\n'));

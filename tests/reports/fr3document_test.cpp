@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -205,4 +206,50 @@ TEST(ReportTemplate, aCompressedTemplateInflatingBeyondAnyTemplateIsRefused)
     const QByteArray packed = bomb.write();
     EXPECT_LT(packed.size(), 1 << 20);
     EXPECT_ANY_THROW(Fr3Document::read(packed));
+}
+
+// A template that inherits another: the parent found beside it, the child's changes applied to
+// the elements it names, its own elements added; the file itself stays what is written back.
+TEST(ReportTemplate, inheritedTemplatesTakeTheirParentsPartsWithTheirChanges)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char *name, const QByteArray &xml) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xml);
+    };
+    write("base.fr3", "<TfrxReport><TfrxReportPage Name=\"Page1\" PaperWidth=\"100\">"
+                      "<TfrxReportTitle Name=\"Title\" Height=\"40\">"
+                      "<TfrxMemoView Name=\"Firma\" Width=\"100\" Text=\"Firma\"/>"
+                      "<TfrxMemoView Name=\"Nadpis\" Width=\"100\" Text=\"Výkup\"/>"
+                      "</TfrxReportTitle></TfrxReportPage></TfrxReport>");
+    const QByteArray child =
+        "<inherited ParentReport=\"base.fr3\"><inherited Name=\"Page1\" PaperWidth=\"120\">"
+        "<inherited Name=\"Title\"><inherited Name=\"firma\" Text=\"ZD Kněžice\"/>"
+        "<TfrxMemoView Name=\"Datum\" Width=\"50\" Text=\"[Date]\"/></inherited>"
+        "</inherited></inherited>";
+    write("child.fr3", child);
+    const ReportTemplate t = ReportTemplate::load(dir.filePath(QStringLiteral("child.fr3")));
+    ASSERT_EQ(t.pages.size(), 1);
+    EXPECT_EQ(t.pages[0].paper.width(), 120);
+    ASSERT_EQ(t.pages[0].bands.size(), 1);
+    QStringList texts;
+    for (const ReportObject &o : t.pages[0].bands[0].objects)
+        texts << o.name + u'=' + o.text.parts.value(0).literal + o.text.parts.value(0).source;
+    EXPECT_EQ(texts, (QStringList{"Firma=ZD Kněžice", "Nadpis=Výkup", "Datum=Date"}));
+    EXPECT_EQ(t.document, Fr3Document::read(child));
+
+    write("orphan.fr3", "<inherited ParentReport=\"chybi.fr3\"/>");
+    write("a.fr3", "<inherited ParentReport=\"b.fr3\"/>");
+    write("b.fr3", "<inherited ParentReport=\"a.fr3\"/>");
+    for (const auto &[file, fault] : {std::pair{"orphan.fr3", "chybi.fr3 nebyla nalezena"},
+                                      std::pair{"a.fr3", "dědí v kruhu"}}) {
+        try {
+            ReportTemplate::load(dir.filePath(QLatin1String(file)));
+            ADD_FAILURE() << file;
+        } catch (const TemplateError &error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(fault)))
+                << error.message().toStdString();
+        }
+    }
 }

@@ -1,0 +1,90 @@
+#include "inheritance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace reports {
+
+namespace {
+
+constexpr int DeepestInheritance = 8;
+
+Fr3Element *childNamed(Fr3Element &parent, const QString &name)
+{
+    for (Fr3Element &child : parent.children)
+        if (child.value("Name").compare(name, Qt::CaseInsensitive) == 0)
+            return &child;
+    for (Fr3Element &child : parent.children)
+        if (Fr3Element *found = childNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+// The child's changes onto the parent's element: its attributes, its changed and added
+// elements.
+void applyChanges(Fr3Element &target, const Fr3Element &changes)
+{
+    for (const Fr3Attribute &attribute : changes.attributes)
+        if (attribute.name != "ParentReport" && attribute.name != "Name")
+            target.set(attribute.name, attribute.value);
+    for (const Fr3Element &change : changes.children) {
+        Fr3Element *existing = childNamed(target, change.value("Name"));
+        if (change.name == "inherited") {
+            if (existing)
+                applyChanges(*existing, change);
+        } else if (existing && !change.value("Name").isEmpty()) {
+            *existing = change;
+        } else {
+            target.children.push_back(change);
+        }
+    }
+}
+
+Fr3Document resolve(const Fr3Document &child, const QStringList &folders, QStringList &chain)
+{
+    const QString parentName = child.root.value("ParentReport");
+    if (chain.size() > DeepestInheritance || chain.contains(parentName, Qt::CaseInsensitive))
+        throw TemplateError{
+            QStringLiteral("Šablona dědí v kruhu: %1.")
+                .arg((chain + QStringList{parentName}).join(QStringLiteral(" → ")))};
+    chain << parentName;
+    QString path;
+    for (const QString &folder : folders) {
+        const QString candidate = QDir(folder).filePath(parentName);
+        if (!folder.isEmpty() && QFileInfo(candidate).isFile()) {
+            path = candidate;
+            break;
+        }
+    }
+    if (parentName.isEmpty() || path.isEmpty())
+        throw TemplateError{QStringLiteral("Rodičovská šablona %1 nebyla nalezena (hledáno v %2).")
+                                .arg(parentName, folders.join(QStringLiteral(", ")))};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TemplateError{QStringLiteral("Rodičovskou šablonu %1 nelze otevřít: %2")
+                                .arg(parentName, file.errorString())};
+    Fr3Document parent = Fr3Document::read(file.readAll());
+    if (isInherited(parent))
+        parent = resolve(parent, folders, chain);
+    if (parent.root.name != "TfrxReport")
+        throw TemplateError{
+            QStringLiteral("Rodičovská šablona %1 není šablona sestavy.").arg(parentName)};
+    applyChanges(parent.root, child.root);
+    return parent;
+}
+
+} // namespace
+
+bool isInherited(const Fr3Document &document)
+{
+    return document.root.name == "inherited";
+}
+
+Fr3Document inheritedDocument(const Fr3Document &child, const QStringList &folders)
+{
+    QStringList chain;
+    return resolve(child, folders, chain);
+}
+
+} // namespace reports
