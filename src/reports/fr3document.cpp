@@ -1,5 +1,6 @@
 #include "fr3document.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <zlib.h>
 
@@ -67,15 +68,26 @@ QByteArray gzip(const QByteArray &data, bool compress)
 }
 
 // Text of an attribute: UTF-8 where the bytes are UTF-8, else the Windows code page old
-// files used for everything but memo texts.
-QString decodeBytes(QByteArrayView bytes, bool utf8Only)
+// files used for everything but memo texts: the one the file's header names, or cp1250.
+QString decodeBytes(QByteArrayView bytes, bool utf8Only, const QByteArray &codePage)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (!utf8.hasError() || utf8Only)
         return text;
-    QStringDecoder cp1250("windows-1250");
-    return cp1250(bytes);
+    QStringDecoder legacy(codePage.constData());
+    return legacy(bytes);
+}
+
+// The code page an XML header names, when it names one other than UTF-8 that Qt can read.
+QByteArray namedCodePage(const QByteArray &header)
+{
+    static const QRegularExpression encoding(QStringLiteral("encoding=\"([-\\w]+)\""));
+    const QString name = encoding.match(QString::fromLatin1(header)).captured(1);
+    if (name.isEmpty() || name.compare(QStringLiteral("utf-8"), Qt::CaseInsensitive) == 0 ||
+        !QStringDecoder(name.toLatin1().constData()).isValid())
+        return {};
+    return name.toLatin1();
 }
 
 QString decodeEntities(const QString &text)
@@ -166,6 +178,10 @@ private:
                 const qsizetype end = m_bytes.indexOf("?>", m_at);
                 const QByteArray header = m_bytes.mid(m_at, end - m_at);
                 m_newFormat = header.contains("standalone=\"no\"");
+                if (const QByteArray named = namedCodePage(header); !named.isEmpty()) {
+                    m_codePage = named; // the whole file is in it, memo texts too
+                    m_codePageNamed = true;
+                }
                 m_at = end < 0 ? m_bytes.size() : end + 2;
             } else if (m_bytes.mid(m_at, 2) == "<?" || m_bytes.mid(m_at, 2) == "<!") {
                 const bool comment = m_bytes.mid(m_at, 4) == "<!--";
@@ -232,7 +248,8 @@ private:
             const bool memoText = attribute == "Text" || attribute.endsWith(".Text") ||
                                   attribute == "u" || attribute == "x";
             e.attributes.append(
-                {attribute, decodeEntities(decodeBytes(raw, memoText || m_newFormat))});
+                {attribute, decodeEntities(decodeBytes(
+                                raw, (memoText && !m_codePageNamed) || m_newFormat, m_codePage))});
             m_at = end + 1;
         }
         while (true) {
@@ -255,6 +272,8 @@ private:
     qsizetype m_at = 0;
     int m_depth = 0;
     bool m_newFormat = false;
+    QByteArray m_codePage = "windows-1250";
+    bool m_codePageNamed = false;
 };
 
 QByteArray escaped(const QString &value)

@@ -253,3 +253,21 @@ TEST(ReportTemplate, inheritedTemplatesTakeTheirParentsPartsWithTheirChanges)
         }
     }
 }
+
+// An old file whose header names its code page is read in it, memo texts too; without one,
+// its metadata is cp1250 as Czech workstations wrote it.
+TEST(ReportTemplate, oldFilesAreReadInTheCodePageTheirHeaderNames)
+{
+    const QByteArray portuguese = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
+                                  "<TfrxReport ReportOptions.Name=\"Padr\xe3o\">"
+                                  "<TfrxReportPage Name=\"P\"><TfrxMemoView Name=\"M\" "
+                                  "Text=\"Relat\xf3rio\"/></TfrxReportPage></TfrxReport>";
+    const Fr3Document read = Fr3Document::read(portuguese);
+    EXPECT_EQ(read.root.value("ReportOptions.Name"), QStringLiteral("Padrão"));
+    EXPECT_EQ(read.root.children.at(0).children.at(0).value("Text"), QStringLiteral("Relatório"));
+    EXPECT_EQ(Fr3Document::read(read.write()), read); // written back, the texts stay
+
+    const QByteArray czech = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                             "<TfrxReport ReportOptions.Name=\"V\xfdkup\"/>";
+    EXPECT_EQ(Fr3Document::read(czech).root.value("ReportOptions.Name"), QStringLiteral("Výkup"));
+}
