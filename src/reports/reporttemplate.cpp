@@ -297,6 +297,74 @@ struct Reading {
         }
     }
 
+    // The objects an element stands for: one, none it cannot print, or a table's cells.
+    void objects(const Fr3Element &e, const QFont &parentFont, const QColor &parentColor,
+                 QList<ReportObject> &into)
+    {
+        if (e.name == "TfrxTableObject") {
+            table(e, parentFont, parentColor, into);
+            return;
+        }
+        ReportObject o;
+        if (object(e, parentFont, parentColor, o))
+            into << o;
+    }
+
+    // A table's cells as memos at their places: the columns' widths across, the rows' heights
+    // down, a cell spanning columns or rows as wide and high as they are together.
+    void table(const Fr3Element &e, const QFont &parentFont, const QColor &parentColor,
+               QList<ReportObject> &into)
+    {
+        noteEvents(e);
+        std::vector<double> lefts{number(e, "Left", 0)};
+        std::vector<double> tops{number(e, "Top", 0)};
+        for (const Fr3Element &part : e.children) {
+            if (part.name == "TfrxTableColumn")
+                lefts.push_back(lefts.back() + boundedNumber(part.value("Width"), 0, 0, 100000));
+            else if (part.name == "TfrxTableRow")
+                tops.push_back(tops.back() + boundedNumber(part.value("Height"), 0, 0, 100000));
+        }
+        const int columns = int(lefts.size()) - 1;
+        // a table no page could hold is a fault, not a reason to exhaust memory
+        if (columns > 256 || tops.size() > 10001) {
+            report.errors << QStringLiteral("%1: tabulka má víc než 256 sloupců nebo 10 000 řádků.")
+                                 .arg(e.value("Name"));
+            return;
+        }
+        std::vector<std::vector<bool>> covered(tops.size(), std::vector<bool>(lefts.size()));
+        int row = 0;
+        for (const Fr3Element &part : e.children) {
+            if (part.name != "TfrxTableRow")
+                continue;
+            int column = 0;
+            for (const Fr3Element &cell : part.children) {
+                while (column < columns && covered[size_t(row)][size_t(column)])
+                    ++column;
+                if (cell.name != "TfrxTableCell" || column >= columns)
+                    break;
+                const int across =
+                    std::min(wholeNumber(cell, "ColSpan", 1, 1, columns), columns - column);
+                const int down = std::min(wholeNumber(cell, "RowSpan", 1, 1, int(tops.size()) - 1),
+                                          int(tops.size()) - 1 - row);
+                for (int r = row; r < row + down; ++r)
+                    for (int c = column; c < column + across; ++c)
+                        covered[size_t(r)][size_t(c)] = true;
+                Fr3Element placed = cell;
+                placed.name = "TfrxMemoView";
+                placed.set("Left", QString::number(lefts[size_t(column)]));
+                placed.set("Top", QString::number(tops[size_t(row)]));
+                placed.set("Width",
+                           QString::number(lefts[size_t(column + across)] - lefts[size_t(column)]));
+                placed.set("Height", QString::number(tops[size_t(row + down)] - tops[size_t(row)]));
+                ReportObject o;
+                if (object(placed, parentFont, parentColor, o))
+                    into << o;
+                column += across;
+            }
+            ++row;
+        }
+    }
+
     void memo(const Fr3Element &e, ReportObject &o)
     {
         QString text = e.value("Text", e.value("Memo.Text"));
@@ -461,11 +529,8 @@ struct Reading {
                      .arg(QString::fromLatin1(e.name), b.name));
         QColor bandColor;
         const QFont bandFont = fontOf(e, pageFont, bandColor, pageColor);
-        for (const Fr3Element &child : e.children) {
-            ReportObject o;
-            if (object(child, bandFont, bandColor, o))
-                b.objects << o;
-        }
+        for (const Fr3Element &child : e.children)
+            objects(child, bandFont, bandColor, b.objects);
         page.bands << b;
     }
 
@@ -521,9 +586,7 @@ struct Reading {
             if (kind != bands.end()) {
                 band(child, *kind, pageFont, pageColor, page);
             } else {
-                ReportObject o;
-                if (object(child, pageFont, pageColor, o))
-                    page.objects << o;
+                objects(child, pageFont, pageColor, page.objects);
             }
         }
         report.pages << page;

@@ -454,6 +454,33 @@ TEST(Layout, keptBandsGoToTheNextSheetTogether)
     EXPECT_EQ(firstOfSecondSheet("Child=\"C\" KeepChild=\"True\"", 8), QStringLiteral("8"));
 }
 
+// A table's cells print as memos at the places its columns and rows give them, spans included.
+TEST(Layout, tableCellsStandWhereTheirColumnsAndRowsPutThem)
+{
+    const PreparedReport r = prepare(
+        report(band(
+            "ReportTitle", "T", 0,
+            QStringLiteral(
+                "<TfrxTableObject Name=\"Tab\" Left=\"10\" Top=\"5\">"
+                "<TfrxTableColumn Name=\"C1\" Width=\"50\"/><TfrxTableColumn Name=\"C2\" "
+                "Width=\"70\"/><TfrxTableColumn Name=\"C3\" Width=\"30\"/>"
+                "<TfrxTableRow Name=\"R1\" Height=\"20\"><TfrxTableCell Name=\"a\" "
+                "ColSpan=\"2\" Text=\"Hlavička\"/><TfrxTableCell Name=\"b\" RowSpan=\"2\" "
+                "Text=\"[ds.&#34;NETTO&#34;]\"/></TfrxTableRow>"
+                "<TfrxTableRow Name=\"R2\" Height=\"25\"><TfrxTableCell Name=\"c\" Text=\"x\"/>"
+                "<TfrxTableCell Name=\"d\" Text=\"y\"/></TfrxTableRow></TfrxTableObject>"),
+            "Height=\"60\"")),
+        Rows::numbered(1));
+    ASSERT_EQ(r.pages.size(), 1u);
+    const PreparedPage &page = r.pages[0];
+    const auto at = [&](const char *name) { return item(page, name)->rect.translated(-Top, -Top); };
+    EXPECT_EQ(texts(page), (QStringList{"Hlavička", "1", "x", "y"}));
+    EXPECT_EQ(at("a"), QRectF(10, 5, 120, 20));
+    EXPECT_EQ(at("b"), QRectF(130, 5, 30, 45));
+    EXPECT_EQ(at("c"), QRectF(10, 25, 50, 25));
+    EXPECT_EQ(at("d"), QRectF(60, 25, 70, 25));
+}
+
 // A dot-matrix page prints its memos in character cells; a memo as wide as its text grows.
 TEST(Layout, dotMatrixPagesAndMemosAsWideAsTheirText)
 {
