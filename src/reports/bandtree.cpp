@@ -16,11 +16,17 @@ BandTree BandTree::of(const TemplatePage &page, QStringList &errors)
         case BandKind::ReportSummary: tree.summary = &band; break;
         case BandKind::PageHeader: tree.pageHeader = &band; break;
         case BandKind::PageFooter: tree.pageFooter = &band; break;
-        case BandKind::Header:
-        case BandKind::Footer:
         case BandKind::MasterData:
         case BandKind::DetailData:
         case BandKind::SubdetailData:
+            if (band.vertical) {
+                tree.verticals.push_back(&band);
+                break;
+            }
+            dataBands.push_back(&band);
+            break;
+        case BandKind::Header:
+        case BandKind::Footer:
         case BandKind::GroupHeader:
         case BandKind::GroupFooter: dataBands.push_back(&band); break;
         default: break;

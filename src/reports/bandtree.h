@@ -30,7 +30,8 @@ struct BandTree {
     const Band *summary = nullptr;
     const Band *pageHeader = nullptr;
     const Band *pageFooter = nullptr;
-    std::vector<MasterChain> masters; // in design order, each detail after its master
+    std::vector<MasterChain> masters;    // in design order, each detail after its master
+    std::vector<const Band *> verticals; // data bands whose rows go across the page
     // A band by its name, in any letter case (as the templates' own script language compares).
     const Band *named(const QString &name) const { return byUpperName.value(name.toUpper()); }
     QHash<QString, const Band *> byUpperName;         // upper case

@@ -248,6 +248,8 @@ private:
         for (size_t i = 0; i < tree.masters.size(); ++i)
             if (tree.masters[i].level == 0)
                 runMaster(i);
+        for (const Band *band : tree.verticals)
+            runAcross(*band);
         if (tree.summary)
             showSummary(*tree.summary);
         endPage(true);
@@ -370,6 +372,36 @@ private:
             next = (next + 1) % band.columns;
         }
     };
+
+    // A vertical data band: its rows side by side across the page, each as wide as the band,
+    // on a new sheet when the width is used up; the block as high as its highest row.
+    void runAcross(const Band &band)
+    {
+        const double step = band.width > Epsilon ? band.width : m_printable.width();
+        const double left = m_x;
+        double top = m_y;
+        double bottom = m_y;
+        double x = 0;
+        m_line = 0;
+        for (const int row : rowsToPrint(band)) {
+            m_row = row;
+            ++m_line;
+            ++m_lineOfReport;
+            if (x > 0 && x + step > m_printable.width() + Epsilon) {
+                m_y = bottom;
+                newPage();
+                top = bottom = m_y;
+                x = 0;
+            }
+            m_x = left + x;
+            m_y = top;
+            showBand(band);
+            bottom = std::max(bottom, m_y);
+            x += step;
+        }
+        m_x = left;
+        m_y = bottom;
+    }
 
     void runDetails(size_t index)
     {

@@ -476,6 +476,8 @@ struct Reading {
         b.name = e.value("Name");
         b.top = number(e, "Top", 0);
         b.height = number(e, "Height", 0);
+        b.width = boundedNumber(e.value("Width"), 0, 0, 100000);
+        b.vertical = isDataBand(kind) && flag(e, "Vertical", false);
         b.visible = flag(e, "Visible", true);
         b.stretched = flag(e, "Stretched", false);
         b.startNewPage = flag(e, "StartNewPage", false);

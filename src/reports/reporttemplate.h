@@ -175,6 +175,8 @@ struct Band {
     QString name;
     double top = 0;
     double height = 0;
+    double width = 0;      // the step of a vertical band's rows across the page
+    bool vertical = false; // a data band whose rows go across the page, left to right
     bool visible = true;
     bool stretched = false;
     bool startNewPage = false;

@@ -481,6 +481,23 @@ TEST(Layout, tableCellsStandWhereTheirColumnsAndRowsPutThem)
     EXPECT_EQ(at("d"), QRectF(60, 25, 70, 25));
 }
 
+// A vertical data band prints its rows across the page, then on the next sheet.
+TEST(Layout, aVerticalBandPrintsItsRowsAcross)
+{
+    const PreparedReport r =
+        prepare(report(band("ReportTitle", "T", 0, memo("title", "Seznam")) +
+                       QStringLiteral("<TfrxMasterData Name=\"V\" Vertical=\"True\" Width=\"60\" "
+                                      "Height=\"40\" DataSet=\"ds\" DataSetName=\"ds\">%1"
+                                      "</TfrxMasterData>")
+                           .arg(memo("cell", Field, "Top=\"10\""))),
+                Rows::numbered(7));
+    ASSERT_EQ(r.pages.size(), 2u) << texts(r.pages[0]).join(u' ').toStdString();
+    EXPECT_EQ(texts(r.pages[0], "cell"), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(texts(r.pages[1], "cell"), (QStringList{"6", "7"}));
+    const PagePrimitive *fifth = &r.pages[0].items.back();
+    EXPECT_EQ(fifth->rect.topLeft() - QPointF(Top, Top), QPointF(240, 30)); // below the title
+}
+
 // A dot-matrix page prints its memos in character cells; a memo as wide as its text grows.
 TEST(Layout, dotMatrixPagesAndMemosAsWideAsTheirText)
 {
