@@ -233,9 +233,11 @@ void writePdf(const reports::PreparedReport &report, const db::ResultSet &rows, 
 void writePdf(const CliSession &cli, const QString &templateName, const db::ResultSet &rows,
               const QString &pdf, const QString &title)
 {
+    reports::PrepareOptions options;
+    options.oneDataSet = true;
     const reports::PreparedReport report =
         reports::prepareFromFile(cli.paths(), reports::templatePath(cli.paths(), templateName),
-                                 reports::ResultSetRows(rows), {});
+                                 reports::ResultSetRows(rows), options);
     tellLeftOut(report);
     writePdf(report, rows, pdf, title);
 }

@@ -284,6 +284,8 @@ private:
     void runMaster(size_t index)
     {
         const MasterChain &chain = m_tree->masters[index];
+        if (!printsOwnData(index))
+            return;
         const std::vector<int> rows = rowsToPrint(*chain.master);
         if (rows.empty())
             return;
@@ -401,6 +403,25 @@ private:
         }
         m_x = left;
         m_y = bottom;
+    }
+
+    // Whether a data band's data set is the print's: always, unless the print has one data set
+    // and a detail names another than the master above it.
+    bool printsOwnData(size_t index) const
+    {
+        const MasterChain &chain = m_tree->masters[index];
+        if (!m_options.oneDataSet || chain.level == 0)
+            return true;
+        size_t master = index;
+        while (m_tree->masters[master].level > 0)
+            --master;
+        const QString own = m_tree->masters[master].master->dataSetName;
+        const QString named = chain.master->dataSetName;
+        if (named.isEmpty() || named.compare(own, Qt::CaseInsensitive) == 0)
+            return true;
+        noteMissing(QStringLiteral("Pás %1 tiskne data %2, která tisk nemá.")
+                        .arg(chain.master->name, named));
+        return false;
     }
 
     void runDetails(size_t index)

@@ -13,6 +13,9 @@ namespace reports {
 struct PrepareOptions {
     QDateTime printedAt = QDateTime::currentDateTime();
     QLocale locale;
+    // The program's own prints have one data set: a detail band bound to another prints
+    // nothing, and the user is told. A print over any query gives its rows to every data set.
+    bool oneDataSet = false;
 };
 
 // Why a report could not be made: the template's faults and the first expression that failed.

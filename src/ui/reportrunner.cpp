@@ -21,7 +21,9 @@ void runReport(app::Session &session, const QString &baseName, const reports::Ro
     reports::PreparedReport report;
     try {
         WaitCursor wait;
-        report = reports::prepareFromFile(session.paths(), path, rows, {});
+        reports::PrepareOptions options;
+        options.oneDataSet = true;
+        report = reports::prepareFromFile(session.paths(), path, rows, options);
     } catch (const reports::PrepareError &error) {
         reportError(QStringLiteral("Sestavu %1 nelze připravit:\n").arg(baseName) +
                     error.messages().join(u'\n'));

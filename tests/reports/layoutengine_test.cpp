@@ -498,6 +498,23 @@ TEST(Layout, aVerticalBandPrintsItsRowsAcross)
     EXPECT_EQ(fifth->rect.topLeft() - QPointF(Top, Top), QPointF(240, 30)); // below the title
 }
 
+// The program's own prints have one data set: a detail bound to another prints nothing and is
+// listed; over any query every data set has the rows.
+TEST(Layout, aDetailOnADataSetThePrintLacksIsListed)
+{
+    const auto t =
+        report(band("MasterData", "M", 10, memo("m", Field), "DataSet=\"ds\" DataSetName=\"ds\"") +
+               band("DetailData", "D", 40, memo("d", "položka"),
+                    "DataSet=\"polozky\" DataSetName=\"polozky\""));
+    PrepareOptions own{QDateTime(QDate(2026, 8, 1), QTime(10, 0)), QLocale::c(), true};
+    const PreparedReport single = prepareReport(t, Rows::numbered(2), own);
+    ASSERT_EQ(single.pages.size(), 1u);
+    EXPECT_EQ(texts(single.pages[0]), (QStringList{"1", "2"}));
+    EXPECT_EQ(single.missingValues, QStringList{"Pás D tiskne data polozky, která tisk nemá."});
+    const PreparedReport any = prepare(t, Rows::numbered(1));
+    EXPECT_EQ(texts(any.pages.at(0)), (QStringList{"1", "položka"}));
+}
+
 // A dot-matrix page prints its memos in character cells; a memo as wide as its text grows.
 TEST(Layout, dotMatrixPagesAndMemosAsWideAsTheirText)
 {
