@@ -17,6 +17,13 @@ public:
     int columnIndex(const QString &name) const override { return m_rows.columnIndex(name); }
     ColumnType columnType(int column) const override;
     Value value(int row, int column) const override;
+    QStringList columnNames() const override
+    {
+        QStringList names;
+        for (const db::Column &column : m_rows.columns())
+            names << column.name.toUpper();
+        return names;
+    }
     QByteArray bytes(int row, int column) const override
     {
         return m_rows.bytes(row, column).toByteArray();

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace reports {
 
@@ -17,7 +18,8 @@ public:
     virtual int rowCount() const = 0;
     virtual int columnIndex(const QString &name) const = 0; // -1 when absent
     virtual ColumnType columnType(int column) const = 0;
-    virtual Value value(int row, int column) const = 0; // null for NULL
+    virtual Value value(int row, int column) const = 0;    // null for NULL
+    virtual QStringList columnNames() const { return {}; } // upper case, in the query's order
     // A field's bytes as stored: a picture kept in the data.
     virtual QByteArray bytes(int row, int column) const
     {

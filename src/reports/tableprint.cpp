@@ -12,4 +12,17 @@ QString tablePrintStatement(const tickets::ListInputs &inputs)
     return tickets::listStatement(print);
 }
 
+bool hasPlaceholderCompany(const PreparedReport &report)
+{
+    if (!report.source)
+        return false;
+    for (const TemplatePage &page : report.source->pages)
+        for (const Band &band : page.bands)
+            for (const ReportObject &object : band.objects)
+                for (const MemoPart &part : object.text.parts)
+                    if (part.literal.contains(QStringLiteral("IČO: 00000000")))
+                        return true;
+    return false;
+}
+
 } // namespace reports

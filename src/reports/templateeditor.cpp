@@ -123,6 +123,7 @@ Fr3Document TemplateEditor::newReport()
     return Fr3Document::read(
         "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n"
         "<TfrxReport Version=\"6.0\" ScriptLanguage=\"PascalScript\">"
+        "<Datasets><item DataSet=\"frxDBDataset1\" DataSetName=\"frxDBDataset1\"/></Datasets>"
         "<TfrxDataPage Name=\"Data\" Height=\"1000\" Left=\"0\" Top=\"0\" Width=\"1000\"/>"
         "<TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\" "
         "LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" BottomMargin=\"10\" "
@@ -131,7 +132,8 @@ Fr3Document TemplateEditor::newReport()
         "<TfrxReportTitle Name=\"ReportTitle1\" Height=\"37.79528\" Left=\"0\" Top=\"18.89765\" "
         "Width=\"718.1107\"/>"
         "<TfrxMasterData Name=\"MasterData1\" Height=\"22.67717\" Left=\"0\" Top=\"79.37013\" "
-        "Width=\"718.1107\" RowCount=\"0\"/>"
+        "Width=\"718.1107\" DataSet=\"frxDBDataset1\" DataSetName=\"frxDBDataset1\" "
+        "RowCount=\"0\"/>"
         "</TfrxReportPage></TfrxReport>");
 }
 
@@ -141,6 +143,17 @@ const Fr3Element &TemplateEditor::element(const ElementPath &path) const
     for (const int index : path)
         e = &e->children.at(size_t(index));
     return *e;
+}
+
+bool TemplateEditor::contains(const ElementPath &path) const
+{
+    const Fr3Element *e = &m_document.root;
+    for (const int index : path) {
+        if (index < 0 || size_t(index) >= e->children.size())
+            return false;
+        e = &e->children[size_t(index)];
+    }
+    return true;
 }
 
 Fr3Element &TemplateEditor::at(const ElementPath &path)

@@ -33,6 +33,7 @@ public:
 
     const Fr3Document &document() const { return m_document; }
     const Fr3Element &element(const ElementPath &path) const;
+    bool contains(const ElementPath &path) const; // whether the path leads to an element
     QUndoStack &undoStack() { return m_undo; }
     bool isModified() const { return !m_undo.isClean(); }
 

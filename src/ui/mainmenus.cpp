@@ -39,6 +39,7 @@ void buildMenuBar(QMainWindow *window, MainMenus &m)
     m.cenik = item(servis, "Cenk1", QStringLiteral("Ceník"));
     m.cenikSuseniCisteni = item(servis, "Cenksueni1", QStringLiteral("Ceník sušení, čištění"));
     m.nastaveni = item(servis, "Nastaven1", QStringLiteral("Nastavení"));
+    m.upravitSablonu = item(servis, "UpravitSablonu1", QStringLiteral("Upravit šablonu…"));
     servis->addSeparator();
     m.smazatNastaveniSloupcu =
         item(servis, "Smazatnastavensloupc1", QStringLiteral("Smazat nastavení sloupců"));

@@ -20,6 +20,7 @@ struct MainMenus {
     QAction *cenik = nullptr;
     QAction *cenikSuseniCisteni = nullptr;
     QAction *nastaveni = nullptr;
+    QAction *upravitSablonu = nullptr;
     QAction *smazatNastaveniSloupcu = nullptr;
     QAction *ulozeniNastaveniSloupcu = nullptr;
     QAction *kontrolaNoveVerze = nullptr;

@@ -149,6 +149,8 @@ void MainWindow::connectActions()
             guarded([this] { ExportDialog::openForList(m_session, m_grid, this); }));
     connect(m_bottom->tiskTabulky, &QPushButton::clicked, this,
             guarded([this] { printTicketTable(m_session, this); }));
+    connect(m_menus.upravitSablonu, &QAction::triggered, this,
+            guarded([this] { editTemplate(m_session, this); }));
     connect(m_bottom->zapisDodavky, &QPushButton::clicked, this,
             guarded([this] { DeliveryDialog::open(m_session, this); }));
     connect(m_menus.cenik, &QAction::triggered, this,

@@ -129,6 +129,15 @@ QWidget *leftOutBar(const QStringList &leftOut)
 
 } // namespace
 
+void ReportPreview::addNotice(const QString &text)
+{
+    auto *notice = new QLabel(text);
+    notice->setObjectName(QStringLiteral("PreviewNotice"));
+    notice->setWordWrap(true);
+    notice->setFrameShape(QFrame::StyledPanel);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, notice);
+}
+
 ReportPreview::ReportPreview(reports::PreparedReport report, const QString &title, QWidget *parent)
     : QDialog(parent)
     , m_report(std::move(report))

@@ -24,6 +24,9 @@ public:
     ~ReportPreview() override;
 
     int pageCount() const { return int(m_report.pages.size()); }
+    const reports::PreparedReport &report() const { return m_report; }
+    // A line above the pages telling the user something about the report.
+    void addNotice(const QString &text);
     int currentPage() const; // 1-based, 0 without pages
     void showPage(int page);
     void print();

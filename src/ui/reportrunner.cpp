@@ -2,6 +2,7 @@
 
 #include "app/session.h"
 #include "errorguard.h"
+#include "reportdesigner.h"
 #include "reportpreview.h"
 #include "reports/layoutengine.h"
 #include "reports/reportfiles.h"
@@ -11,6 +12,7 @@
 #include "waitcursor.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 
 namespace ui {
 
@@ -18,6 +20,11 @@ void runReport(app::Session &session, const QString &baseName, const reports::Ro
                QWidget *parent)
 {
     const QString path = reports::templatePath(session.paths(), baseName);
+    if (reports::isDesignMode(QCoreApplication::arguments().mid(1))) {
+        ReportDesigner designer(path, rows, parent);
+        designer.exec();
+        return; // nothing is prepared or printed
+    }
     reports::PreparedReport report;
     try {
         WaitCursor wait;
@@ -29,11 +36,25 @@ void runReport(app::Session &session, const QString &baseName, const reports::Ro
                     error.messages().join(u'\n'));
         return;
     }
-    // design mode ("/ES") opens the same preview until the template designer exists
-    const bool designMode = reports::isDesignMode(QCoreApplication::arguments().mid(1));
-    ReportPreview preview(std::move(report),
-                          designMode ? baseName + QStringLiteral(".fr3") : baseName, parent);
+    ReportPreview preview(std::move(report), baseName, parent);
+    if (reports::hasPlaceholderCompany(preview.report()))
+        preview.addNotice(
+            QStringLiteral(
+                "Hlavička firmy v šabloně %1 je dosud vzorová: upravte ji v nabídce Servis → "
+                "Upravit šablonu…")
+                .arg(baseName + QStringLiteral(".fr3")));
     preview.exec();
+}
+
+void editTemplate(app::Session &session, QWidget *parent)
+{
+    const QString folder = session.paths().inProgramDir(QStringLiteral("fr3"));
+    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Upravit šablonu"),
+                                                      folder, QStringLiteral("Šablony (*.fr3)"));
+    if (path.isEmpty())
+        return;
+    ReportDesigner designer(path, reports::NoRows(), parent);
+    designer.exec();
 }
 
 void printTicketTable(app::Session &session, QWidget *parent)

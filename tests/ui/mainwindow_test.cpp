@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, menusCarryTheirCaptionsInOrder)
           QStringLiteral("-"), QStringLiteral("Smazat VL"), QStringLiteral("Změna skladu")}},
         {QStringLiteral("Servis"),
          {QStringLiteral("Ceník"), QStringLiteral("Ceník sušení, čištění"),
-          QStringLiteral("Nastavení"), QStringLiteral("-"),
+          QStringLiteral("Nastavení"), QStringLiteral("Upravit šablonu…"), QStringLiteral("-"),
           QStringLiteral("Smazat nastavení sloupců"), QStringLiteral("Uložení nastavení sloupců"),
           QStringLiteral("Kontrola nové verze")}},
         {QStringLiteral("Konec"), {QStringLiteral("Opravdu")}},

@@ -45,6 +45,10 @@ TEST_F(TablePrintTest, previewShowsTheListedReceiptsAndExportsThem)
     installTemplate();
     const QString pdf = site.workingDir() + QStringLiteral("/tabulka.pdf");
     const int pages = printTable([&](ui::ReportPreview *preview) {
+        // the shipped company block is a placeholder: the site is told where to fill it in
+        auto *notice = preview->findChild<QLabel *>(QStringLiteral("PreviewNotice"));
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->text().endsWith(QStringLiteral("Servis → Upravit šablonu…")));
         EXPECT_EQ(preview->currentPage(), 1);
         preview->showPage(7); // past the end: the last page
         EXPECT_EQ(preview->currentPage(), preview->pageCount());

@@ -1,0 +1,336 @@
+#include "designproperties.h"
+
+#include "reports/numberformat.h"
+#include "reports/reporttemplate.h"
+#include "reports/valueformat.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace ui {
+
+using reports::Fr3Attribute;
+
+namespace {
+
+// Merge keys of the fields start here, one per field of the shown element.
+constexpr int FieldMergeBase = 1000;
+
+double number(const QString &text)
+{
+    QString t = text;
+    t.replace(u',', u'.');
+    return t.toDouble();
+}
+
+bool isObjectPath(const reports::ElementPath &path)
+{
+    return path.size() > 2;
+}
+
+// Delphi keeps colours as blue-green-red numbers.
+QString delphiColor(const QColor &color)
+{
+    return QString::number(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+
+QColor fromDelphi(const QString &text)
+{
+    const qint64 value = text.toLongLong();
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+} // namespace
+
+DesignProperties::DesignProperties(reports::TemplateEditor &editor, QWidget *parent)
+    : QWidget(parent)
+    , m_editor(editor)
+{
+    setObjectName(QStringLiteral("DesignProperties"));
+    m_form = new QFormLayout(this);
+    connect(&m_editor, &reports::TemplateEditor::changed, this, [this] {
+        if (m_filling)
+            return; // the change came from a field here: the fields stand
+        if (!m_editor.contains(m_path))
+            m_path.clear();
+        rebuild();
+    });
+}
+
+void DesignProperties::show(const std::vector<reports::ElementPath> &selection)
+{
+    m_path = selection.size() == 1 ? selection.front() : reports::ElementPath{};
+    rebuild();
+}
+
+void DesignProperties::set(const QList<Fr3Attribute> &values, const QString &what, int field)
+{
+    if (m_filling || m_path.empty())
+        return;
+    m_filling = true;
+    m_editor.setAttributes(m_path, values, what, FieldMergeBase + field);
+    m_filling = false;
+    if (m_sample)
+        addFormatSample();
+}
+
+void DesignProperties::rebuild()
+{
+    m_filling = true;
+    while (m_form->rowCount() > 0)
+        m_form->removeRow(0);
+    m_sample = nullptr;
+    m_fields = 0;
+    if (!m_path.empty()) {
+        const reports::Fr3Element &e = current();
+        m_form->addRow(QStringLiteral("Název"), new QLabel(e.value("Name")));
+        if (isObjectPath(m_path)) {
+            addText("Text", QStringLiteral("Text"), true);
+            addLength("Left", QStringLiteral("Zleva (mm)"));
+            addLength("Top", QStringLiteral("Shora (mm)"));
+            addLength("Width", QStringLiteral("Šířka (mm)"));
+            addLength("Height", QStringLiteral("Výška (mm)"));
+            addFont();
+            addChoice("HAlign", QStringLiteral("Zarovnání"),
+                      {{"haLeft", "vlevo"},
+                       {"haCenter", "na střed"},
+                       {"haRight", "vpravo"},
+                       {"haBlock", "do bloku"}});
+            addChoice("VAlign", QStringLiteral("Svisle"),
+                      {{"vaTop", "nahoru"}, {"vaCenter", "na střed"}, {"vaBottom", "dolů"}});
+            addFlag("WordWrap", QStringLiteral("Zalamovat řádky"), true);
+            addFrame();
+            addFill();
+            addChoice("DisplayFormat.Kind", QStringLiteral("Druh formátu"),
+                      {{"fkText", "text"},
+                       {"fkNumeric", "číslo"},
+                       {"fkDateTime", "datum a čas"},
+                       {"fkBoolean", "ano/ne"}});
+            addText("DisplayFormat.FormatStr", QStringLiteral("Formát"), false);
+            addFormatSample();
+            addChoice("StretchMode", QStringLiteral("Roztažení"),
+                      {{"smDontStretch", "ne"},
+                       {"smActualHeight", "podle textu"},
+                       {"smMaxHeight", "do výšky pásu"}});
+            addChoice("ShiftMode", QStringLiteral("Posun"),
+                      {{"smAlways", "vždy"},
+                       {"smDontShift", "nikdy"},
+                       {"smWhenOverlapped", "při překrytí"}});
+        } else {
+            addLength("Height", QStringLiteral("Výška (mm)"));
+            if (e.name == "TfrxGroupHeader")
+                addText("Condition", QStringLiteral("Podmínka"), false);
+            if (e.name == "TfrxMasterData" || e.name == "TfrxDetailData")
+                addText("DataSetName", QStringLiteral("Data"), false);
+            addFlag("StartNewPage", QStringLiteral("Na novou stránku"), false);
+            addFlag("KeepTogether", QStringLiteral("Držet pohromadě"), false);
+            addFlag("Stretched", QStringLiteral("Roztahovat"), false);
+            if (e.name == "TfrxPageHeader" || e.name == "TfrxPageFooter")
+                addFlag("PrintOnFirstPage", QStringLiteral("Na první stránce"), true);
+        }
+    }
+    m_filling = false;
+}
+
+void DesignProperties::addText(const char *attribute, const QString &label, bool multiline)
+{
+    const int field = m_fields++;
+    const QString value = current().value(attribute);
+    const QByteArray name(attribute);
+    if (multiline) {
+        auto *edit = new QPlainTextEdit(
+            QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        edit->setObjectName(QStringLiteral("Property") + QString::fromLatin1(attribute));
+        edit->setFixedHeight(64);
+        connect(edit, &QPlainTextEdit::textChanged, this, [=, this] {
+            set({{name, edit->toPlainText().replace(u'\n', QStringLiteral("\r\n"))}}, label, field);
+        });
+        m_form->addRow(label, edit);
+        return;
+    }
+    auto *edit = new QLineEdit(value);
+    edit->setObjectName(QStringLiteral("Property") + QString::fromLatin1(attribute));
+    connect(edit, &QLineEdit::textEdited, this, [=, this](const QString &text) {
+        set({{name, text}}, label, field);
+    });
+    m_form->addRow(label, edit);
+}
+
+void DesignProperties::addLength(const char *attribute, const QString &label)
+{
+    const int field = m_fields++;
+    auto *spin = new QDoubleSpinBox;
+    spin->setObjectName(QStringLiteral("Property") + QString::fromLatin1(attribute));
+    spin->setRange(-1000, 1000);
+    spin->setDecimals(2);
+    spin->setSuffix(QStringLiteral(" mm"));
+    spin->setValue(reports::millimetres(number(current().value(attribute))));
+    const QByteArray name(attribute);
+    connect(spin, &QDoubleSpinBox::valueChanged, this, [=, this](double mm) {
+        set({{name, reports::lengthText(reports::pixels(mm))}}, label, field);
+    });
+    m_form->addRow(label, spin);
+}
+
+void DesignProperties::addFlag(const char *attribute, const QString &label, bool fallback)
+{
+    const int field = m_fields++;
+    auto *box = new QCheckBox;
+    box->setObjectName(QStringLiteral("Property") + QString::fromLatin1(attribute));
+    const QString value = current().value(attribute);
+    box->setChecked(value.isEmpty()
+                        ? fallback
+                        : value.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0);
+    const QByteArray name(attribute);
+    connect(box, &QCheckBox::toggled, this, [=, this](bool on) {
+        set({{name, on ? QStringLiteral("True") : QStringLiteral("False")}}, label, field);
+    });
+    m_form->addRow(label, box);
+}
+
+void DesignProperties::addChoice(const char *attribute, const QString &label,
+                                 const QList<std::pair<QString, QString>> &choices)
+{
+    const int field = m_fields++;
+    auto *combo = new QComboBox;
+    combo->setObjectName(QStringLiteral("Property") + QString::fromLatin1(attribute));
+    for (const auto &[value, text] : choices)
+        combo->addItem(text, value);
+    combo->setCurrentIndex(std::max(0, combo->findData(current().value(attribute))));
+    const QByteArray name(attribute);
+    connect(combo, &QComboBox::activated, this, [=, this] {
+        set({{name, combo->currentData().toString()}}, label, field);
+    });
+    m_form->addRow(label, combo);
+}
+
+void DesignProperties::addFont()
+{
+    const int field = m_fields++;
+    const reports::Fr3Element &e = current();
+    auto *family = new QFontComboBox;
+    family->setObjectName(QStringLiteral("PropertyFontName"));
+    family->setCurrentFont(QFont(e.value("Font.Name", QStringLiteral("Arial"))));
+    auto *size = new QDoubleSpinBox;
+    size->setObjectName(QStringLiteral("PropertyFontSize"));
+    size->setRange(1, 200);
+    size->setDecimals(1);
+    size->setSuffix(QStringLiteral(" b"));
+    size->setValue(std::abs(number(e.value("Font.Height", QStringLiteral("-13")))) * 72 / 96);
+    auto *bold = new QCheckBox(QStringLiteral("tučně"));
+    auto *italic = new QCheckBox(QStringLiteral("kurzíva"));
+    const int style = e.value("Font.Style").toInt();
+    bold->setChecked(style & 1);
+    italic->setChecked(style & 2);
+    const auto apply = [=, this] {
+        const int kept = current().value("Font.Style").toInt() & ~3;
+        set({{"Font.Name", family->currentFont().family()},
+             {"Font.Height", QString::number(-std::lround(size->value() * 96 / 72))},
+             {"Font.Style",
+              QString::number(kept | (bold->isChecked() ? 1 : 0) | (italic->isChecked() ? 2 : 0))},
+             {"ParentFont", QStringLiteral("False")}},
+            QStringLiteral("Písmo"), field);
+    };
+    connect(family, &QFontComboBox::currentFontChanged, this, apply);
+    connect(size, &QDoubleSpinBox::valueChanged, this, apply);
+    connect(bold, &QCheckBox::toggled, this, apply);
+    connect(italic, &QCheckBox::toggled, this, apply);
+    auto *row = new QHBoxLayout;
+    row->addWidget(size);
+    row->addWidget(bold);
+    row->addWidget(italic);
+    m_form->addRow(QStringLiteral("Písmo"), family);
+    m_form->addRow(QString(), row);
+}
+
+void DesignProperties::addFrame()
+{
+    const int field = m_fields++;
+    const int sides = current().value("Frame.Typ").toInt();
+    auto *row = new QHBoxLayout;
+    std::array<QCheckBox *, 4> boxes{};
+    const QStringList names{QStringLiteral("vlevo"), QStringLiteral("vpravo"),
+                            QStringLiteral("nahoře"), QStringLiteral("dole")};
+    for (int i = 0; i < 4; ++i) {
+        boxes[size_t(i)] = new QCheckBox(names[i]);
+        boxes[size_t(i)]->setChecked(sides & (1 << i));
+        row->addWidget(boxes[size_t(i)]);
+    }
+    auto *width = new QDoubleSpinBox;
+    width->setRange(0.1, 20);
+    width->setDecimals(1);
+    width->setValue(number(current().value("Frame.Width", QStringLiteral("1"))));
+    row->addWidget(width);
+    const auto apply = [=, this] {
+        int typ = 0;
+        for (int i = 0; i < 4; ++i)
+            typ |= boxes[size_t(i)]->isChecked() ? 1 << i : 0;
+        set({{"Frame.Typ", QString::number(typ)},
+             {"Frame.Width", reports::lengthText(width->value())}},
+            QStringLiteral("Rámeček"), field);
+    };
+    for (QCheckBox *box : boxes)
+        connect(box, &QCheckBox::toggled, this, apply);
+    connect(width, &QDoubleSpinBox::valueChanged, this, apply);
+    m_form->addRow(QStringLiteral("Rámeček"), row);
+}
+
+void DesignProperties::addFill()
+{
+    const int field = m_fields++;
+    auto *button = new QPushButton(QStringLiteral("Barva…"));
+    button->setObjectName(QStringLiteral("PropertyFill"));
+    auto *none = new QPushButton(QStringLiteral("Bez výplně"));
+    connect(button, &QPushButton::clicked, this, [=, this] {
+        const QColor chosen = QColorDialog::getColor(
+            fromDelphi(current().value("Fill.BackColor", current().value("Color"))), this);
+        if (chosen.isValid())
+            set({{"Fill.BackColor", delphiColor(chosen)}}, QStringLiteral("Výplň"), field);
+    });
+    connect(none, &QPushButton::clicked, this, [=, this] {
+        set({{"Fill.BackColor", QStringLiteral("536870911")}}, QStringLiteral("Výplň"), field);
+    });
+    auto *row = new QHBoxLayout;
+    row->addWidget(button);
+    row->addWidget(none);
+    m_form->addRow(QStringLiteral("Výplň"), row);
+}
+
+// What the display format makes of a sample value of its kind.
+void DesignProperties::addFormatSample()
+{
+    if (m_path.empty() || !isObjectPath(m_path))
+        return;
+    const reports::Fr3Element &e = current();
+    reports::DisplayFormat format;
+    const QString kind = e.value("DisplayFormat.Kind");
+    format.kind = kind == QStringLiteral("fkNumeric")    ? reports::FormatKind::Numeric
+                  : kind == QStringLiteral("fkDateTime") ? reports::FormatKind::DateTime
+                  : kind == QStringLiteral("fkBoolean")  ? reports::FormatKind::Boolean
+                                                         : reports::FormatKind::Text;
+    format.formatString = e.value("DisplayFormat.FormatStr");
+    const reports::Value sample =
+        format.kind == reports::FormatKind::DateTime
+            ? reports::Value(QDateTime(QDate(2026, 8, 3), QTime(7, 42, 10), Qt::UTC))
+        : format.kind == reports::FormatKind::Boolean ? reports::Value(true)
+                                                      : reports::Value(1234567.891);
+    const QString text =
+        reports::displayText(sample, format, false, reports::Separators::of(QLocale()));
+    if (!m_sample) {
+        m_sample = new QLabel;
+        m_sample->setObjectName(QStringLiteral("FormatSample"));
+        m_form->addRow(QStringLiteral("Ukázka"), m_sample);
+    }
+    m_sample->setText(text);
+}
+
+} // namespace ui
