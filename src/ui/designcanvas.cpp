@@ -334,6 +334,9 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
     const QPointF by = m_now - m_pressed;
     switch (drag) {
     case Drag::Move: {
+        // a click selects and moves nothing
+        if ((m_now - m_pressed).manhattanLength() * m_zoom < 3)
+            break;
         // objects only; a band moves by its height, not by dragging
         std::vector<ElementPath> objects;
         for (const ElementPath &path : m_selection)

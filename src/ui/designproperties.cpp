@@ -220,30 +220,39 @@ void DesignProperties::addFont()
     auto *family = new QFontComboBox;
     family->setObjectName(QStringLiteral("PropertyFontName"));
     family->setCurrentFont(QFont(e.value("Font.Name", QStringLiteral("Arial"))));
+    family->setEditText(e.value("Font.Name", QStringLiteral("Arial")));
     auto *size = new QDoubleSpinBox;
     size->setObjectName(QStringLiteral("PropertyFontSize"));
     size->setRange(1, 200);
     size->setDecimals(1);
     size->setSuffix(QStringLiteral(" b"));
-    size->setValue(std::abs(number(e.value("Font.Height", QStringLiteral("-13")))) * 72 / 96);
+    // the designer's point sizes: whole and half points
+    size->setValue(
+        std::round(std::abs(number(e.value("Font.Height", QStringLiteral("-13")))) * 72 / 96 * 2) /
+        2);
     auto *bold = new QCheckBox(QStringLiteral("tučně"));
     auto *italic = new QCheckBox(QStringLiteral("kurzíva"));
     const int style = e.value("Font.Style").toInt();
     bold->setChecked(style & 1);
     italic->setChecked(style & 2);
-    const auto apply = [=, this] {
+    // each control writes its own attributes: the family only when another is chosen, so a
+    // font the workstation lacks keeps its name
+    const auto applySize = [=, this] {
         const int kept = current().value("Font.Style").toInt() & ~3;
-        set({{"Font.Name", family->currentFont().family()},
-             {"Font.Height", QString::number(-std::lround(size->value() * 96 / 72))},
+        set({{"Font.Height", QString::number(-std::lround(size->value() * 96 / 72))},
              {"Font.Style",
               QString::number(kept | (bold->isChecked() ? 1 : 0) | (italic->isChecked() ? 2 : 0))},
              {"ParentFont", QStringLiteral("False")}},
             QStringLiteral("Písmo"), field);
     };
-    connect(family, &QFontComboBox::currentFontChanged, this, apply);
-    connect(size, &QDoubleSpinBox::valueChanged, this, apply);
-    connect(bold, &QCheckBox::toggled, this, apply);
-    connect(italic, &QCheckBox::toggled, this, apply);
+    connect(family, &QFontComboBox::activated, this, [=, this] {
+        set({{"Font.Name", family->currentFont().family()},
+             {"ParentFont", QStringLiteral("False")}},
+            QStringLiteral("Písmo"), field);
+    });
+    connect(size, &QDoubleSpinBox::valueChanged, this, applySize);
+    connect(bold, &QCheckBox::toggled, this, applySize);
+    connect(italic, &QCheckBox::toggled, this, applySize);
     auto *row = new QHBoxLayout;
     row->addWidget(size);
     row->addWidget(bold);

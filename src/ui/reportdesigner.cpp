@@ -93,8 +93,9 @@ ReportDesigner::ReportDesigner(const QString &path, const reports::RowSource &ro
                           QStringLiteral("[Page#]")});
     sideLayout->addWidget(expression);
     split->addWidget(side);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    side->setMinimumWidth(380);
     layout->addWidget(split);
 
     connect(m_canvas, &DesignCanvas::selectionChanged, this,
@@ -278,16 +279,30 @@ ElementPath ReportDesigner::addObject(const QByteArray &className)
 
 ElementPath ReportDesigner::addField(const QString &column)
 {
-    const ElementPath band = targetBand();
+    // a field belongs in a data band: the selected one, else the first
+    ElementPath band = targetBand();
+    if (band.empty() || m_editor->element(band).name != "TfrxMasterData")
+        for (const reports::DesignItem &b : m_editor->bands())
+            if (m_editor->element(b.path).name == "TfrxMasterData") {
+                band = b.path;
+                break;
+            }
     if (band.empty())
         return {};
-    // beside the objects the band already holds
+    // beside the objects the band already holds, or at its start when the row is full
     double right = 0;
+    double width = 0;
+    for (const reports::DesignItem &b : m_editor->bands())
+        if (b.path == band)
+            width = b.rect.width();
     for (const reports::DesignItem &o : m_editor->objects())
         if (ElementPath(o.path.begin(), o.path.begin() + 2) == band)
             right = std::max(right, o.rect.right());
+    const double fieldWidth = reports::pixels(25);
+    if (right + fieldWidth > width)
+        right = 0;
     Fr3Element e = newElement("TfrxMemoView", m_editor->uniqueName(QStringLiteral("Memo")),
-                              QRectF(right, 0, reports::pixels(25), reports::pixels(5)));
+                              QRectF(right, 0, fieldWidth, reports::pixels(5)));
     e.set("DataSet", dataSetName());
     e.set("DataSetName", dataSetName());
     e.set("DataField", column);
