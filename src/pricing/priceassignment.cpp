@@ -50,30 +50,45 @@ void append(db::Script &script, const QStringList &lines)
 
 } // namespace
 
-db::Script settlementScript(db::Connection &connection, const tickets::TicketRow &ticket,
-                            const QString &table, QString *unpriced)
+namespace {
+
+Quality qualityOf(const tickets::TicketRow &ticket)
 {
-    const QString id = QString::number(ticket.id());
-    const QString commodity = ticket.text(QStringLiteral("KOMODITA"));
     Quality quality;
     quality.moisture = ticket.number(QStringLiteral("VLHKOST"));
     quality.impurities = ticket.number(QStringLiteral("NECISTOTY"));
     quality.nitrogen = ticket.number(QStringLiteral("OBSAH_N"));
     quality.hectolitre = ticket.number(QStringLiteral("OBJEM_HMOT"));
     quality.sieve = ticket.number(QStringLiteral("PODIL_SITO"));
+    return quality;
+}
 
-    // the look-ups go together: none of them writes, so all see the ticket as it was
-    const std::vector<db::ResultSet> found = connection.queries(
+} // namespace
+
+SettlementLookups lookUpSettlement(db::Connection &connection, const tickets::TicketRow &ticket)
+{
+    const QString commodity = ticket.text(QStringLiteral("KOMODITA"));
+    const Quality quality = qualityOf(ticket);
+    std::vector<db::ResultSet> found = connection.queries(
         {partnerLookup(ticket.text(QStringLiteral("KODPAR"))).join(u'\n'),
          servicePriceLookup(QStringLiteral("S"), commodity, quality.moisture).join(u'\n'),
          servicePriceLookup(QStringLiteral("Č"), commodity, quality.impurities).join(u'\n'),
          basePriceLookup(commodity).join(u'\n'),
          purchasePriceLookup(commodity, quality).join(u'\n')});
-    const LookUp partner(found[0]);
-    const LookUp drying(found[1]);
-    const LookUp cleaning(found[2]);
-    const LookUp base(found[3]);
-    const LookUp price(found[4]);
+    return {std::move(found[0]), std::move(found[1]), std::move(found[2]), std::move(found[3]),
+            std::move(found[4])};
+}
+
+db::Script settlementScript(const tickets::TicketRow &ticket, const SettlementLookups &found,
+                            const QString &table, QString *unpriced)
+{
+    const QString id = QString::number(ticket.id());
+    const QString commodity = ticket.text(QStringLiteral("KOMODITA"));
+    const LookUp partner(found.partner);
+    const LookUp drying(found.drying);
+    const LookUp cleaning(found.cleaning);
+    const LookUp base(found.base);
+    const LookUp price(found.price);
 
     db::Script script;
     script.addLine(QStringLiteral("BEGIN;"));
@@ -102,6 +117,12 @@ db::Script settlementScript(db::Connection &connection, const tickets::TicketRow
                                      : QString();
     }
     return script;
+}
+
+db::Script settlementScript(db::Connection &connection, const tickets::TicketRow &ticket,
+                            const QString &table, QString *unpriced)
+{
+    return settlementScript(ticket, lookUpSettlement(connection, ticket), table, unpriced);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/resultset.h"
 #include "db/script.h"
 #include "tickets/ticketrow.h"
 
@@ -24,9 +25,23 @@ struct UnpricedTicket {
     QString reason; // "chybí vlhkost/nečistoty", "bez ceníku"
 };
 
-// One ticket's script, its look-ups run on the connection while it is built, so all of them
-// see the ticket as it was. table: vazlab, or vazlab_arch in the archive view. `unpriced`, when
-// given, says why the ticket will end without NCCELKEM or with NC 0; empty when it will not.
+// What the settlement looks up for one ticket, in one batch: none of the look-ups writes, so
+// all see the ticket as it was. Each holds the rows found (the first is the one used).
+struct SettlementLookups {
+    db::ResultSet partner;  // adresar by KODPAR
+    db::ResultSet drying;   // vazlabcens "S" by moisture
+    db::ResultSet cleaning; // vazlabcens "Č" by impurities
+    db::ResultSet base;     // vazlabcenik by commodity: the base moisture
+    db::ResultSet price;    // vazlabcenik by commodity and quality
+};
+SettlementLookups lookUpSettlement(db::Connection &connection, const tickets::TicketRow &ticket);
+
+// One ticket's script from its look-ups. table: vazlab, or vazlab_arch in the archive view.
+// `unpriced`, when given, says why the ticket will end without NCCELKEM or with NC 0; empty when
+// it will not.
+db::Script settlementScript(const tickets::TicketRow &ticket, const SettlementLookups &found,
+                            const QString &table, QString *unpriced = nullptr);
+// The same, looking up first.
 db::Script settlementScript(db::Connection &connection, const tickets::TicketRow &ticket,
                             const QString &table, QString *unpriced = nullptr);
 

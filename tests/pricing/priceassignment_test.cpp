@@ -2,10 +2,12 @@
 #include "db/dberror.h"
 #include "db/scriptrunner.h"
 #include "pricing/priceassignment.h"
+#include "pricing/priceexplanation.h"
 #include "support/listingselection.h"
 #include "support/testdatabase.h"
 #include "tickets/ticketlisting.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -248,4 +250,55 @@ TEST_F(PriceAssignmentTest, aFailingStatementRollsBackItsTicketAndKeepsThoseBefo
         database.scalar(QStringLiteral("select ifnull(NC, '-') from vazlab where cislodokla=5")),
         QStringLiteral("-"));
     EXPECT_EQ(listing.currentRow(), 2);
+}
+
+// "Rozpis ceny" works the settlement out with its own look-ups and script, taken back: each
+// case's figures are what the settlement then writes; after the lists change it says so.
+TEST_F(PriceAssignmentTest, theExplanationGivesTheFiguresTheSettlementWrites)
+{
+    const QLocale runs;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    const auto putBack = qScopeGuard([&] { QLocale::setDefault(runs); });
+    std::map<int, pricing::PriceExplanation> explained;
+    for (int row = 0; row < listing.rowCount(); ++row) {
+        const tickets::TicketRow ticket(listing.rows(), row);
+        explained[ticket.text(QStringLiteral("CISLODOKLA")).toInt()] =
+            pricing::explainSettlement(connection, ticket, QStringLiteral("vazlab"));
+    }
+    EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from vazlab where NC is not null")),
+              QStringLiteral("0")); // nothing written
+    QList<int> all;
+    for (int row = 0; row < listing.rowCount(); ++row)
+        all << row;
+    selectRows(all);
+    pricing::assignPrices(listing, connection);
+    for (const Case &c : cases) {
+        const pricing::PriceExplanation &e = explained[c.number];
+        EXPECT_FALSE(e.settledBefore);
+        QStringList today;
+        for (const char *column : {"ICO", "DIC", "SUSENI", "CISTENI", "NC", "KURZ", "SRAZKA_NECI",
+                                   "SRAZKA_VLH", "VYKUP", "NCCELKEM"})
+            if (!e.today.value(QLatin1String(column)).isEmpty())
+                today << e.today.value(QLatin1String(column));
+        EXPECT_EQ(today.join(u'|'), settled(c.number)) << "ticket " << c.number;
+    }
+    const QString nbsp = QStringLiteral("\u00A0");
+    EXPECT_TRUE(explained[1].lines.contains(QStringLiteral("Srážka vlhkosti: 20") + nbsp +
+                                            QStringLiteral("000 kg × (15,00 − 14,00) % = 200 kg")))
+        << explained[1].lines.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        explained[11].lines.contains(QStringLiteral("Celkem: bez ceny (chybí vlhkost/nečistoty)")));
+
+    database.connection().exec(QStringLiteral("update vazlabcenik set PC=5200 where id=1"));
+    listing.rebuild();
+    const pricing::PriceExplanation again = pricing::explainSettlement(
+        connection, tickets::TicketRow(listing.rows(), 0), QStringLiteral("vazlab"));
+    EXPECT_TRUE(again.settledBefore);
+    EXPECT_TRUE(again.differs);
+    EXPECT_TRUE(again.lines.last().startsWith(
+        QStringLiteral("Dnešní ceníky by daly jiné hodnoty: cena 5") + nbsp +
+        QStringLiteral("000,00 → 5") + nbsp + QStringLiteral("200,00 Kč/t")))
+        << again.lines.last().toStdString();
+    EXPECT_EQ(settled(1), QStringLiteral("A1|CZA1|3600.00|0.00|5000.00|1.0000|200.00|200.00|"
+                                         "19600.00|98000.00")); // the ticket keeps its price
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+namespace tickets {
+class TicketRow;
+}
+
+namespace pricing {
+
+// "Rozpis ceny": how the settlement prices one ticket, in lines the farmer can follow. It runs
+// the settlement's own look-ups and its own script, in a transaction that is rolled back, so
+// every figure is the one "Dosadit Kč" would write today; no rule is written twice.
+struct PriceExplanation {
+    QStringList lines;
+    QMap<QString, QString> today;  // the columns the settlement writes, as it would write them
+    QMap<QString, QString> stored; // the same columns as the ticket holds them
+    bool settledBefore = false;    // the ticket has a price already
+    bool differs = false;          // today's lists give other values than the ticket holds
+};
+
+PriceExplanation explainSettlement(db::Connection &connection, const tickets::TicketRow &ticket,
+                                   const QString &table);
+
+} // namespace pricing
