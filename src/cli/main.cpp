@@ -10,6 +10,7 @@
 #include "maintenance/sequencecheck.h"
 #include "maintenance/updatecheck.h"
 #include "pricing/priceassignment.h"
+#include "pricing/priceexplanation.h"
 #include "reports/layoutengine.h"
 #include "reports/pdfexport.h"
 #include "reports/reportfiles.h"
@@ -46,7 +47,7 @@ QTextStream &err()
 int usage()
 {
     err() << "usage: vovuvakor-cli --version | check-connection | import [FILE] | watch [FILE]"
-             " | settle --id N [--id M …] [--archive]"
+             " | settle --id N [--id M …] [--archive] | explain --id N [--archive]"
              " | print table --pdf FILE [--archive] [--type receipts|issues|all] [--filter \"where "
              "…\"] | print template FILE --query \"select …\" --pdf OUT [--strict]\n";
     return 2;
@@ -185,6 +186,34 @@ int settle(const QStringList &arguments)
         return 0;
     err() << pricing::unpricedMessage(unpriced) << '\n';
     return 3; // done, with tickets to look at
+}
+
+// "Rozpis ceny" of one ticket: how the settlement would price it today, and whether that
+// differs from what it holds.
+int explain(const QStringList &arguments)
+{
+    bool archive = false;
+    bool ok = false;
+    tickets::TicketId id = 0;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QStringLiteral("--archive"))
+            archive = true;
+        else if (arguments[i] == QStringLiteral("--id"))
+            id = arguments.value(++i).toLongLong(&ok);
+        else
+            return usage();
+    }
+    if (!ok)
+        return usage();
+    CliSession cli;
+    cli.connectAsProgram();
+    const QString table = tickets::ticketTable(archive);
+    db::Connection &connection = cli.session().connection();
+    const db::ResultSet rows = pricing::ticketById(connection, table, id);
+    const pricing::PriceExplanation explanation =
+        pricing::explainSettlement(connection, tickets::TicketRow(rows, 0), table);
+    out() << explanation.lines.join(u'\n') << '\n';
+    return 0;
 }
 
 // The list's table, type and filter from the options at `i`; false for an option it does not
@@ -444,6 +473,8 @@ int main(int argc, char *argv[])
             return watch(arguments);
         if (command == QStringLiteral("settle"))
             return settle(arguments);
+        if (command == QStringLiteral("explain"))
+            return explain(arguments);
         if (command == QStringLiteral("print") && arguments.value(1) == QStringLiteral("template"))
             return printTemplate(arguments);
         if (command == QStringLiteral("print"))

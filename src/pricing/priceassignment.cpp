@@ -169,14 +169,19 @@ QList<UnpricedTicket> settleTickets(db::Connection &connection, const QList<tick
     QList<UnpricedTicket> unpriced;
     int settled = 0;
     for (const tickets::TicketId id : ids) {
-        const db::ResultSet rows =
-            connection.query(QStringLiteral("select * from ") + table +
-                             QStringLiteral(" where id=") + QString::number(id));
-        if (rows.rowCount() == 0)
-            throw vk::Error(QStringLiteral("%1 nemá vážní list s id %2").arg(table).arg(id));
+        const db::ResultSet rows = ticketById(connection, table, id);
         settle(connection, tickets::TicketRow(rows, 0), table, unpriced, settled);
     }
     return unpriced;
+}
+
+db::ResultSet ticketById(db::Connection &connection, const QString &table, tickets::TicketId id)
+{
+    db::ResultSet rows = connection.query(QStringLiteral("select * from ") + table +
+                                          QStringLiteral(" where id=") + QString::number(id));
+    if (rows.rowCount() == 0)
+        throw vk::Error(QStringLiteral("%1 nemá vážní list s id %2").arg(table).arg(id));
+    return rows;
 }
 
 QString unpricedMessage(const QList<UnpricedTicket> &tickets)

@@ -54,6 +54,9 @@ QList<UnpricedTicket> assignPrices(tickets::TicketListing &listing, db::Connecti
 QList<UnpricedTicket> settleTickets(db::Connection &connection, const QList<tickets::TicketId> &ids,
                                     bool archive);
 
+// A ticket's row by its id, as the settlement reads it; a missing ticket is an error naming it.
+db::ResultSet ticketById(db::Connection &connection, const QString &table, tickets::TicketId id);
+
 // One message for them all: "Bez ceny zůstaly vážní listy: …", a line each.
 QString unpricedMessage(const QList<UnpricedTicket> &tickets);
 

@@ -1,5 +1,6 @@
 #include "mainmenus.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -80,6 +81,11 @@ void buildGridMenu(QMainWindow *window, MainMenus &m)
     m.exportDoExcelu = item(grid, "ExportdoExcelu1", QStringLiteral("Export do Excelu"));
     grid->addSeparator();
     m.tiskCmr = item(grid, "TiskCMR1", QStringLiteral("Tisk CMR"));
+    grid->addSeparator();
+    m.rozpisCeny = item(grid, "RozpisCeny1", QStringLiteral("Rozpis ceny"));
+    m.rozpisCeny->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    m.rozpisCeny->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(m.rozpisCeny); // the key works without the menu open
 }
 
 } // namespace

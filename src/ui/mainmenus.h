@@ -37,6 +37,7 @@ struct MainMenus {
     QAction *filtrSmazatPosledni = nullptr;
     QAction *exportDoExcelu = nullptr;
     QAction *tiskCmr = nullptr;
+    QAction *rozpisCeny = nullptr;
 };
 
 MainMenus buildMainMenus(QMainWindow *window);

@@ -10,6 +10,7 @@
 #include "importcommands.h"
 #include "listcommands.h"
 #include "maintenancecommands.h"
+#include "priceexplanationdialog.h"
 #include "pricelistwindow.h"
 #include "reportrunner.h"
 #include "searchdialog.h"
@@ -151,6 +152,8 @@ void MainWindow::connectActions()
             guarded([this] { printTicketTable(m_session, this); }));
     connect(m_menus.upravitSablonu, &QAction::triggered, this,
             guarded([this] { editTemplate(m_session, this); }));
+    connect(m_menus.rozpisCeny, &QAction::triggered, this,
+            guarded([this] { showPriceExplanation(m_session, this); }));
     connect(m_bottom->zapisDodavky, &QPushButton::clicked, this,
             guarded([this] { DeliveryDialog::open(m_session, this); }));
     connect(m_menus.cenik, &QAction::triggered, this,

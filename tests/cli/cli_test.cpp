@@ -144,6 +144,17 @@ TEST(Cli, settleRunsThePriceAssignmentForTheTicketsGiven)
         << unpriced.errors.toStdString();
     EXPECT_TRUE(unpriced.errors.contains(QStringLiteral("4 – bez ceníku")));
 
+    // "Rozpis ceny" of a settled ticket: its figures, and that today's lists give the same
+    const Outcome explained =
+        runCli({QStringLiteral("explain"), QStringLiteral("--id"), QStringLiteral("41")},
+               site.workingDir(), "cs_CZ.UTF-8");
+    EXPECT_EQ(explained.exitCode, 0) << explained.errors.toStdString();
+    EXPECT_TRUE(explained.output.startsWith(QStringLiteral("Vážní list 1, komodita 61")))
+        << explained.output.toStdString();
+    EXPECT_TRUE(explained.output.contains(QStringLiteral(" = 98\u00A0000,00 Kč\nOceněno ")))
+        << explained.output.toStdString();
+    EXPECT_TRUE(explained.output.endsWith(QStringLiteral("Dnešní ceníky dávají tytéž hodnoty.\n")));
+
     const Outcome missing =
         runCli({QStringLiteral("settle"), QStringLiteral("--id"), QStringLiteral("99")},
                site.workingDir());

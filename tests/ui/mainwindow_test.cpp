@@ -95,7 +95,8 @@ TEST_F(MainWindowTest, menusCarryTheirCaptionsInOrder)
                            QStringLiteral("FILTR - smazat celý filtr"),
                            QStringLiteral("FILTR - smazat poslední"), QStringLiteral("-"),
                            QStringLiteral("Export do Excelu"), QStringLiteral("-"),
-                           QStringLiteral("Tisk CMR")}));
+                           QStringLiteral("Tisk CMR"), QStringLiteral("-"),
+                           QStringLiteral("Rozpis ceny")}));
     EXPECT_EQ(captionsOf(window->menus().filtr),
               (QStringList{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral(">"),
                            QStringLiteral(">="), QStringLiteral("<"), QStringLiteral("<=")}));

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -106,4 +107,23 @@ TEST_F(SettlementCommandsTest, dosaditSettlesTheSelectedTickets)
     EXPECT_EQ(told, QStringLiteral("Bez ceny zůstaly vážní listy:\n819 – chybí vlhkost/nečistoty"));
     EXPECT_EQ(listing().selectedCount(), 1);
     EXPECT_EQ(column(QStringLiteral("NC")), QStringLiteral("-,-,-,-,0.00")); // no price list: 0
+}
+
+// Ctrl+R on the list (or "Rozpis ceny" in its menu) shows how the current ticket is priced.
+TEST_F(SettlementCommandsTest, rozpisCenyExplainsTheCurrentTicket)
+{
+    QString shown;
+    whenModalMatchingOpens(
+        [](QWidget *modal) { return modal->objectName() == QStringLiteral("RozpisCeny"); },
+        [&](QWidget *modal) {
+            auto *text = modal->findChild<QPlainTextEdit *>(QStringLiteral("RozpisCenyText"));
+            shown = text ? text->toPlainText() : QStringLiteral("no text");
+            modal->close();
+        });
+    window->grid()->setFocus();
+    QTest::keyClick(window->grid(), Qt::Key_R, Qt::ControlModifier);
+    const QString number = listing().current()->text(QStringLiteral("CISLODOKLA"));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Vážní list ") + number + u','))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Celkem: "))) << shown.toStdString();
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+namespace app {
+class Session;
+}
+
+namespace ui {
+
+// "Rozpis ceny": how the settlement prices the list's current ticket, in a window of its own.
+void showPriceExplanation(app::Session &session, QWidget *parent);
+
+} // namespace ui
