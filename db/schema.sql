@@ -4,7 +4,7 @@
 -- Run in a database created with: CHARACTER SET cp1250 COLLATE cp1250_general_ci
 
 DROP TABLE IF EXISTS `vazlab`, `vazlab_arch`, `historiem`, `adresar`, `vazlabcenik`, `vazlabcens`,
-  `vazlabcmr`, `vazlabdopravce`;
+  `vazlabcmr`, `vazlabdopravce`, `vazlabzmeny`;
 
 CREATE TABLE `vazlab` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
@@ -152,4 +152,23 @@ CREATE TABLE `vazlabdopravce` (
   `dopra3` varchar(50) DEFAULT NULL,
   `dopra4` varchar(50) DEFAULT NULL,
   PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=cp1250 COLLATE=cp1250_general_ci;
+
+-- The history of the tickets' changes the program makes: one row per changed column, written in
+-- the transaction of the change. A site without it works as before, without history.
+CREATE TABLE `vazlabzmeny` (
+  `id` int(11) NOT NULL AUTO_INCREMENT,
+  `idvazlab` int(11) NOT NULL,
+  `cislodokla` varchar(20) DEFAULT NULL,
+  `rok` int(11) DEFAULT NULL,
+  `sloupec` varchar(64) NOT NULL,
+  `puvodni` text DEFAULT NULL,
+  `nova` text DEFAULT NULL,
+  `cislopc` varchar(10) DEFAULT NULL,
+  `uzivatel` varchar(62) DEFAULT NULL,
+  `cas` datetime NOT NULL,
+  `akce` varchar(40) NOT NULL,
+  PRIMARY KEY (`id`),
+  KEY `idvazlab` (`idvazlab`),
+  KEY `cislodokla` (`cislodokla`, `rok`)
 ) ENGINE=InnoDB DEFAULT CHARSET=cp1250 COLLATE=cp1250_general_ci;

@@ -17,6 +17,7 @@
 #include "reports/resultsetrows.h"
 #include "reports/tableprint.h"
 #include "stock/stockcomputation.h"
+#include "tickets/changehistory.h"
 #include "tickets/gridcolumns.h"
 #include "tickets/listquery.h"
 #include "weighbridge/importwatch.h"
@@ -47,7 +48,7 @@ QTextStream &err()
 int usage()
 {
     err() << "usage: vovuvakor-cli --version | check-connection | import [FILE] | watch [FILE]"
-             " | settle --id N [--id M …] [--archive] | explain --id N [--archive]"
+             " | settle --id N [--id M …] [--archive] | explain --id N [--archive] | history --id N"
              " | print table --pdf FILE [--archive] [--type receipts|issues|all] [--filter \"where "
              "…\"] | print template FILE --query \"select …\" --pdf OUT [--strict]\n";
     return 2;
@@ -73,6 +74,7 @@ public:
         app::startDatabase(m_session);
         if (!m_session.connection().isOpen())
             m_session.connection().open(); // says why the connection cannot be made
+        tickets::setChangeAuthor({m_session.state().stationNo, platform::userName()});
     }
 
     // The file given on the command line, else the one chosen in the program.
@@ -182,6 +184,8 @@ int settle(const QStringList &arguments)
     const QList<pricing::UnpricedTicket> unpriced =
         pricing::settleTickets(cli.session().connection(), ids, archive);
     out() << "settled " << ids.size() << (ids.size() == 1 ? " ticket\n" : " tickets\n");
+    if (const QString notice = tickets::takeHistoryNotice(); !notice.isEmpty())
+        err() << notice << '\n';
     if (unpriced.isEmpty())
         return 0;
     err() << pricing::unpricedMessage(unpriced) << '\n';
@@ -213,6 +217,24 @@ int explain(const QStringList &arguments)
     const pricing::PriceExplanation explanation =
         pricing::explainSettlement(connection, tickets::TicketRow(rows, 0), table);
     out() << explanation.lines.join(u'\n') << '\n';
+    return 0;
+}
+
+// A ticket's change history, oldest first.
+int history(const QStringList &arguments)
+{
+    bool ok = false;
+    const tickets::TicketId id =
+        arguments.value(1) == QStringLiteral("--id") ? arguments.value(2).toLongLong(&ok) : 0;
+    if (!ok || arguments.size() != 3)
+        return usage();
+    CliSession cli;
+    cli.connectAsProgram();
+    db::Connection &connection = cli.session().connection();
+    if (!tickets::historyKept(connection))
+        throw vk::Error(tickets::historyOffText());
+    for (const QString &line : tickets::historyOf(connection, id))
+        out() << line << '\n';
     return 0;
 }
 
@@ -475,6 +497,8 @@ int main(int argc, char *argv[])
             return settle(arguments);
         if (command == QStringLiteral("explain"))
             return explain(arguments);
+        if (command == QStringLiteral("history"))
+            return history(arguments);
         if (command == QStringLiteral("print") && arguments.value(1) == QStringLiteral("template"))
             return printTemplate(arguments);
         if (command == QStringLiteral("print"))

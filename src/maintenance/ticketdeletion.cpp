@@ -2,7 +2,10 @@
 
 #include "app/dialogue.h"
 #include "app/session.h"
+#include "db/connection.h"
+#include "db/scriptrunner.h"
 #include "db/sqlliteral.h"
+#include "tickets/changehistory.h"
 #include "tickets/ticketlisting.h"
 
 namespace maintenance {
@@ -31,9 +34,22 @@ bool deleteCurrentTicket(app::Session &session)
         return false;
     const QString statement =
         deleteByNumberStatement(listing.table(), number, current->date(QStringLiteral("DATUM")));
+    db::Connection &connection = session.connection();
+    // the tickets the statement takes, for their history
+    const db::ResultSet taken =
+        connection.query(QStringLiteral("select id from ") + listing.table() +
+                         statement.mid(statement.indexOf(QStringLiteral(" where "))));
+    QList<tickets::TicketId> ids;
+    for (int row = 0; row < taken.rowCount(); ++row)
+        ids << taken.text(row, 0).toLongLong();
+    db::Script script;
+    script.addLine(QStringLiteral("BEGIN;"));
+    script.addLine(statement + u';');
+    script.addLine(QStringLiteral("commit;"));
     listing.close();
     try {
-        session.connection().exec(statement);
+        db::runScript(connection, tickets::withHistory(connection, script, listing.table(), ids,
+                                                       QStringLiteral("smazání")));
     } catch (...) {
         try {
             listing.rebuild(); // the list comes back, then the server's error is shown

@@ -1,6 +1,7 @@
 #include "bulkupdate.h"
 
 #include "db/scriptrunner.h"
+#include "tickets/changehistory.h"
 #include "tickets/ticketlisting.h"
 
 namespace pricing {
@@ -22,9 +23,10 @@ db::Script bulkUpdateScript(const QString &table, const QList<tickets::TicketId>
 }
 
 void runForSelected(tickets::TicketListing &listing, db::Connection &connection,
-                    const db::Script &script)
+                    const db::Script &script, const QString &action)
 {
-    db::runScript(connection, script);
+    db::runScript(connection, tickets::withHistory(connection, script, listing.table(),
+                                                   listing.selectedTickets(), action));
     listing.finishWalk();
 }
 

@@ -22,9 +22,10 @@ namespace pricing {
 db::Script bulkUpdateScript(const QString &table, const QList<tickets::TicketId> &ids,
                             const QStringList &assignments);
 
-// Runs a script written for the selected tickets; the list then stands refreshed on its last
-// row. A failure leaves the list as it was read.
+// Runs a script written for the selected tickets, their change history written with it under
+// `action`; the list then stands refreshed on its last row. A failure leaves the list as it was
+// read.
 void runForSelected(tickets::TicketListing &listing, db::Connection &connection,
-                    const db::Script &script);
+                    const db::Script &script, const QString &action);
 
 } // namespace pricing

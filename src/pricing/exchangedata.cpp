@@ -38,7 +38,8 @@ void writeExchangeData(tickets::TicketListing &listing, db::Connection &connecti
                        const ExchangeData &data)
 {
     runForSelected(listing, connection,
-                   exchangeScript(listing.table(), listing.selectedTickets(), data));
+                   exchangeScript(listing.table(), listing.selectedTickets(), data),
+                   QStringLiteral("burza"));
 }
 
 } // namespace pricing

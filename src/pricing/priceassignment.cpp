@@ -5,6 +5,7 @@
 #include "db/error.h"
 #include "db/scriptrunner.h"
 #include "pricestatements.h"
+#include "tickets/changehistory.h"
 #include "tickets/listquery.h"
 #include "tickets/ticketlisting.h"
 
@@ -134,7 +135,10 @@ void settle(db::Connection &connection, const tickets::TicketRow &ticket, const 
 {
     QString reason;
     try {
-        db::runScript(connection, settlementScript(connection, ticket, table, &reason));
+        db::runScript(connection,
+                      tickets::withHistory(connection,
+                                           settlementScript(connection, ticket, table, &reason),
+                                           table, {ticket.id()}, QStringLiteral("cena")));
     } catch (const db::DbError &error) {
         throw db::DbError(error.code(),
                           QStringLiteral("Vážní list %1 se nepodařilo ocenit (oceněno před ním: "

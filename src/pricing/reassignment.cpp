@@ -34,14 +34,16 @@ void writeInvoice(tickets::TicketListing &listing, db::Connection &connection,
     if (!date.isValid())
         throw vk::Error(QStringLiteral("Datum faktury není platné datum. Nic nebylo zapsáno."));
     runForSelected(listing, connection,
-                   invoiceScript(listing.table(), listing.selectedTickets(), number, date));
+                   invoiceScript(listing.table(), listing.selectedTickets(), number, date),
+                   QStringLiteral("faktura"));
 }
 
 void changeWarehouse(tickets::TicketListing &listing, db::Connection &connection,
                      const QString &warehouse)
 {
     runForSelected(listing, connection,
-                   warehouseScript(listing.table(), listing.selectedTickets(), warehouse));
+                   warehouseScript(listing.table(), listing.selectedTickets(), warehouse),
+                   QStringLiteral("změna skladu"));
 }
 
 } // namespace pricing

@@ -1,6 +1,7 @@
 #include "errorguard.h"
 
 #include "db/error.h"
+#include "tickets/changehistory.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -42,6 +43,10 @@ bool runGuarded(const std::function<void()> &action)
 {
     try {
         action();
+        // a change that could not be kept in the tickets' history: said once a run
+        if (const QString notice = tickets::takeHistoryNotice(); !notice.isEmpty())
+            QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(),
+                                     notice);
         return true;
     } catch (const vk::Error &error) {
         reportError(error.message());

@@ -86,6 +86,7 @@ void buildGridMenu(QMainWindow *window, MainMenus &m)
     m.rozpisCeny->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     m.rozpisCeny->setShortcutContext(Qt::WindowShortcut);
     window->addAction(m.rozpisCeny); // the key works without the menu open
+    m.historieZmen = item(grid, "HistorieZmen1", QStringLiteral("Historie změn"));
 }
 
 } // namespace

@@ -38,6 +38,7 @@ struct MainMenus {
     QAction *exportDoExcelu = nullptr;
     QAction *tiskCmr = nullptr;
     QAction *rozpisCeny = nullptr;
+    QAction *historieZmen = nullptr;
 };
 
 MainMenus buildMainMenus(QMainWindow *window);

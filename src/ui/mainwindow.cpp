@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "app/platforminfo.h"
 #include "app/startup.h"
 #include "app/storedvalues.h"
 #include "cmrdialog.h"
@@ -10,13 +11,14 @@
 #include "importcommands.h"
 #include "listcommands.h"
 #include "maintenancecommands.h"
-#include "priceexplanationdialog.h"
 #include "pricelistwindow.h"
 #include "reportrunner.h"
 #include "searchdialog.h"
 #include "settlementcommands.h"
 #include "stockdialog.h"
 #include "ticketgrid.h"
+#include "tickets/changehistory.h"
+#include "ticketwindows.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -154,6 +156,8 @@ void MainWindow::connectActions()
             guarded([this] { editTemplate(m_session, this); }));
     connect(m_menus.rozpisCeny, &QAction::triggered, this,
             guarded([this] { showPriceExplanation(m_session, this); }));
+    connect(m_menus.historieZmen, &QAction::triggered, this,
+            guarded([this] { showTicketHistory(m_session, this); }));
     connect(m_bottom->zapisDodavky, &QPushButton::clicked, this,
             guarded([this] { DeliveryDialog::open(m_session, this); }));
     connect(m_menus.cenik, &QAction::triggered, this,
@@ -254,6 +258,7 @@ void MainWindow::runStartupSteps()
 {
     runGuarded([this] {
         app::startDatabase(m_session);
+        tickets::setChangeAuthor({m_session.state().stationNo, platform::userName()});
         m_session.state().importFilePath = m_session.state().openDialogFileName;
         if (m_session.state().unattended)
             doListy();

@@ -155,6 +155,15 @@ TEST(Cli, settleRunsThePriceAssignmentForTheTicketsGiven)
         << explained.output.toStdString();
     EXPECT_TRUE(explained.output.endsWith(QStringLiteral("Dnešní ceníky dávají tytéž hodnoty.\n")));
 
+    // the settlement is in the ticket's history
+    const Outcome history =
+        runCli({QStringLiteral("history"), QStringLiteral("--id"), QStringLiteral("41")},
+               site.workingDir());
+    EXPECT_EQ(history.exitCode, 0) << history.errors.toStdString();
+    EXPECT_TRUE(
+        history.output.contains(QStringLiteral("  cena  NCCELKEM: (prázdné) → \"98000.00\"")))
+        << history.output.toStdString();
+
     const Outcome missing =
         runCli({QStringLiteral("settle"), QStringLiteral("--id"), QStringLiteral("99")},
                site.workingDir());

@@ -135,6 +135,10 @@ TEST_F(PriceAssignmentTest, selectedTicketsAreSettledByTheRulesOfBothPriceLists)
     EXPECT_EQ(listing.currentRow(), listing.rowCount() - 1);
     EXPECT_EQ(listing.current()->text(QStringLiteral("KURZ")),
               QStringLiteral("1.0000")); // read anew
+    EXPECT_EQ(database.scalar(QStringLiteral(
+                  "select concat_ws('|', akce, ifnull(puvodni, '-'), nova) from vazlabzmeny "
+                  "where cislodokla='1' and sloupec='NCCELKEM'")),
+              QStringLiteral("cena|-|98000.00"));
 
     // settling again gives the same values
     const QString before = database.scalar(

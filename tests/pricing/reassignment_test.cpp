@@ -68,6 +68,11 @@ TEST_F(ReassignmentTest, invoiceAndWarehouseGoIntoTheSelectedTicketsOnly)
     EXPECT_EQ(
         database.scalar(QStringLiteral("select count(*) from vazlab where DATCASVST is null")),
         QStringLiteral("0"));
+    // each change is in the tickets' history, under its action
+    EXPECT_EQ(database.scalar(QStringLiteral(
+                  "select group_concat(concat_ws('|', akce, ifnull(puvodni, '-'), nova) order by "
+                  "id) from vazlabzmeny where sloupec in ('CISLOFAKT', 'SKLAD')")),
+              QStringLiteral("faktura|-|FV 1'A,faktura|-|FV 1'A,změna skladu|12|21"));
 }
 
 TEST_F(ReassignmentTest, anInvalidInvoiceDateIsRefusedBeforeAnythingIsWritten)

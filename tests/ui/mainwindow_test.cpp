@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, menusCarryTheirCaptionsInOrder)
                            QStringLiteral("FILTR - smazat poslední"), QStringLiteral("-"),
                            QStringLiteral("Export do Excelu"), QStringLiteral("-"),
                            QStringLiteral("Tisk CMR"), QStringLiteral("-"),
-                           QStringLiteral("Rozpis ceny")}));
+                           QStringLiteral("Rozpis ceny"), QStringLiteral("Historie změn")}));
     EXPECT_EQ(captionsOf(window->menus().filtr),
               (QStringList{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral(">"),
                            QStringLiteral(">="), QStringLiteral("<"), QStringLiteral("<=")}));

@@ -127,3 +127,24 @@ TEST_F(SettlementCommandsTest, rozpisCenyExplainsTheCurrentTicket)
         << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Celkem: "))) << shown.toStdString();
 }
+
+// "Historie změn" lists what the program changed in the current ticket, under its action.
+TEST_F(SettlementCommandsTest, historieZmenListsTheCurrentTicketsChanges)
+{
+    panel()->uhradaFaktur->setChecked(true);
+    panel()->cisloFaktury->setText(QStringLiteral("FV 9"));
+    selectRows({0});
+    panel()->zapsatFakturu->click();
+    listing().setCurrentRow(0);
+    QString shown;
+    whenModalMatchingOpens(
+        [](QWidget *modal) { return modal->objectName() == QStringLiteral("HistorieZmen"); },
+        [&](QWidget *modal) {
+            auto *text = modal->findChild<QPlainTextEdit *>(QStringLiteral("HistorieZmenText"));
+            shown = text ? text->toPlainText() : QStringLiteral("no text");
+            modal->close();
+        });
+    window->menus().historieZmen->trigger();
+    EXPECT_TRUE(shown.contains(QStringLiteral("faktura  CISLOFAKT: (prázdné) → \"FV 9\"")))
+        << shown.toStdString();
+}

@@ -1,0 +1,125 @@
+#include "changehistory.h"
+
+#include "db/connection.h"
+#include "db/sqlliteral.h"
+
+namespace tickets {
+
+namespace {
+
+ChangeAuthor &author()
+{
+    static ChangeAuthor current;
+    return current;
+}
+
+enum class Notice { NotYet, Pending, Told };
+Notice &notice()
+{
+    static Notice state = Notice::NotYet;
+    return state;
+}
+
+const QString Before = QStringLiteral("vk_zmeny_pred");
+
+// The statements of a one-transaction script without its "BEGIN" and "commit".
+QList<QByteArray> innerStatements(const db::Script &script)
+{
+    QList<QByteArray> inner;
+    for (const QByteArray &statement : script.statements()) {
+        const QByteArray word = statement.trimmed().toUpper();
+        if (word != "BEGIN" && word != "COMMIT")
+            inner << statement;
+    }
+    return inner;
+}
+
+} // namespace
+
+void setChangeAuthor(ChangeAuthor changeAuthor)
+{
+    author() = std::move(changeAuthor);
+}
+
+bool historyKept(db::Connection &connection)
+{
+    return connection.query(QStringLiteral("show tables like 'vazlabzmeny'")).rowCount() > 0;
+}
+
+QString historyOffText()
+{
+    return QStringLiteral("Historie změn se nezapisuje: databáze nemá tabulku vazlabzmeny.");
+}
+
+QString takeHistoryNotice()
+{
+    if (notice() != Notice::Pending)
+        return {};
+    notice() = Notice::Told;
+    return historyOffText();
+}
+
+db::Script withHistory(db::Connection &connection, const db::Script &script, const QString &table,
+                       const QList<TicketId> &ids, const QString &action)
+{
+    if (ids.isEmpty())
+        return script;
+    if (!historyKept(connection)) {
+        if (notice() == Notice::NotYet)
+            notice() = Notice::Pending;
+        return script;
+    }
+    QStringList idList;
+    for (const TicketId id : ids)
+        idList << QString::number(id);
+    const db::ResultSet columns = connection.query(QStringLiteral("show columns from ") + table);
+    QStringList changes;
+    const QString who =
+        QStringLiteral("%1, %2, now(), %3")
+            .arg(sql::text(author().workstation), sql::text(author().user), sql::text(action));
+    for (int row = 0; row < columns.rowCount(); ++row) {
+        const QString column = columns.text(row, 0);
+        const QString quoted = u'`' + QString(column).replace(u'`', QStringLiteral("``")) + u'`';
+        changes << QStringLiteral(
+                       "select b.id, b.CISLODOKLA, year(b.DATUM), %1, b.%2, n.%2, %3 "
+                       "from %4 b left join %5 n on n.id = b.id where not (b.%2 <=> n.%2)")
+                       .arg(sql::text(column), quoted, who, Before, table);
+    }
+    db::Script wrapped;
+    wrapped.addLine(QStringLiteral("BEGIN;"));
+    wrapped.addLine(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(Before));
+    wrapped.addLine(
+        QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT * FROM %2 WHERE id IN (%3);")
+            .arg(Before, table, idList.join(u',')));
+    QByteArray text = wrapped.text();
+    for (const QByteArray &statement : innerStatements(script))
+        text += statement + ";\r\n";
+    db::Script out = db::Script::fromText(text);
+    out.addLine(QStringLiteral("INSERT INTO vazlabzmeny (idvazlab, cislodokla, rok, sloupec, "
+                               "puvodni, nova, cislopc, uzivatel, cas, akce)"));
+    out.addLine(changes.join(QStringLiteral("\r\nunion all ")) + u';');
+    out.addLine(QStringLiteral("DROP TEMPORARY TABLE %1;").arg(Before));
+    out.addLine(QStringLiteral("commit;"));
+    return out;
+}
+
+QStringList historyOf(db::Connection &connection, TicketId id)
+{
+    const db::ResultSet rows = connection.query(
+        QStringLiteral("select cas, akce, sloupec, puvodni, nova, cislopc, uzivatel from "
+                       "vazlabzmeny where idvazlab=%1 order by id")
+            .arg(id));
+    QStringList lines;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const auto value = [&](int column) {
+            return rows.isNull(r, column) ? QStringLiteral("(prázdné)")
+                                          : u'"' + rows.text(r, column) + u'"';
+        };
+        lines << QStringLiteral("%1  %2  %3: %4 → %5  (PC %6, %7)")
+                     .arg(rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), value(3), value(4),
+                          rows.text(r, 5), rows.text(r, 6));
+    }
+    return lines;
+}
+
+} // namespace tickets

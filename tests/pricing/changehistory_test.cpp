@@ -1,0 +1,84 @@
+#include "db/dberror.h"
+#include "db/scriptrunner.h"
+#include "support/testdatabase.h"
+#include "tickets/changehistory.h"
+
+#include <gtest/gtest.h>
+
+// The history of the tickets' changes, written in the change's own transaction.
+class ChangeHistoryTest : public ::testing::Test {
+protected:
+    TestDatabase database;
+
+    void SetUp() override
+    {
+        tickets::setChangeAuthor({QStringLiteral("04"), QStringLiteral("vahy")});
+        database.connection().exec(QStringLiteral(
+            "insert into vazlab (id, CISLODOKLA, DATUM, SKLAD, SPZ) values "
+            "(7, 101, '2026-08-03', 'A''s', null), (8, 102, '2026-08-04', null, 'x')"));
+    }
+    db::Script script(const QString &statements)
+    {
+        db::Script s;
+        s.addLine(QStringLiteral("BEGIN;"));
+        s.addLine(statements);
+        s.addLine(QStringLiteral("commit;"));
+        return s;
+    }
+    QString history()
+    {
+        return database.scalar(QStringLiteral(
+            "select group_concat(concat_ws('|', idvazlab, cislodokla, rok, sloupec, "
+            "ifnull(puvodni, 'NULL'), ifnull(nova, 'NULL'), cislopc, uzivatel, akce) order by "
+            "idvazlab, sloupec separator '\\n') from vazlabzmeny"));
+    }
+};
+
+TEST_F(ChangeHistoryTest, eachChangedColumnIsOneRowWithItsOldAndNewValueExactly)
+{
+    db::Connection &connection = database.connection();
+    db::runScript(connection,
+                  tickets::withHistory(
+                      connection,
+                      script(QStringLiteral("update vazlab set SKLAD='x\"y''z', SPZ=null where id "
+                                            "in (7, 8); delete from vazlab where id=8;")),
+                      QStringLiteral("vazlab"), {7, 8}, QStringLiteral("zkouška")));
+    EXPECT_EQ(history(), QStringLiteral("7|101|2026|SKLAD|A's|x\"y'z|04|vahy|zkouška\n"
+                                        "8|102|2026|CISLODOKLA|102|NULL|04|vahy|zkouška\n"
+                                        "8|102|2026|DATUM|2026-08-04|NULL|04|vahy|zkouška\n"
+                                        "8|102|2026|id|8|NULL|04|vahy|zkouška\n"
+                                        "8|102|2026|SPZ|x|NULL|04|vahy|zkouška"))
+        << history().toStdString();
+    const QStringList lines = tickets::historyOf(connection, 7);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(
+        lines[0].endsWith(QStringLiteral("  zkouška  SKLAD: \"A's\" → \"x\"y'z\"  (PC 04, vahy)")))
+        << lines[0].toStdString();
+}
+
+TEST_F(ChangeHistoryTest, aFailingScriptWritesNoHistoryAndAMissingTableIsToldOnce)
+{
+    db::Connection &connection = database.connection();
+    EXPECT_THROW(
+        db::runScript(
+            connection,
+            tickets::withHistory(connection,
+                                 script(QStringLiteral("update vazlab set SKLAD='B' where id=7; "
+                                                       "update vazlab set NEZNAMY=1 where id=7;")),
+                                 QStringLiteral("vazlab"), {7}, QStringLiteral("zkouška"))),
+        db::DbError);
+    EXPECT_EQ(database.count(QStringLiteral("vazlabzmeny")), 0);
+    EXPECT_EQ(database.scalar(QStringLiteral("select SKLAD from vazlab where id=7")),
+              QStringLiteral("A's"));
+
+    connection.exec(QStringLiteral("drop table vazlabzmeny"));
+    const db::Script plain = script(QStringLiteral("update vazlab set SKLAD='B' where id=7;"));
+    EXPECT_EQ(tickets::withHistory(connection, plain, QStringLiteral("vazlab"), {7},
+                                   QStringLiteral("zkouška"))
+                  .text(),
+              plain.text());
+    EXPECT_EQ(tickets::takeHistoryNotice(),
+              QStringLiteral("Historie změn se nezapisuje: databáze nemá tabulku vazlabzmeny."));
+    tickets::withHistory(connection, plain, QStringLiteral("vazlab"), {7}, QStringLiteral("x"));
+    EXPECT_EQ(tickets::takeHistoryNotice(), QString()); // told once
+}
