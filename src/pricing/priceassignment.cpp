@@ -66,6 +66,14 @@ Quality qualityOf(const tickets::TicketRow &ticket)
 
 } // namespace
 
+const QStringList &settlementColumns()
+{
+    static const QStringList columns{"ICO",   "DIC",      "SUSENI",      "CISTENI",
+                                     "NC",    "KURZ",     "SRAZKA_NECI", "SRAZKA_VLH",
+                                     "VYKUP", "NCCELKEM", "DATCASVST"};
+    return columns;
+}
+
 SettlementLookups lookUpSettlement(db::Connection &connection, const tickets::TicketRow &ticket)
 {
     const QString commodity = ticket.text(QStringLiteral("KOMODITA"));
@@ -136,9 +144,9 @@ void settle(db::Connection &connection, const tickets::TicketRow &ticket, const 
     QString reason;
     try {
         db::runScript(connection,
-                      tickets::withHistory(connection,
-                                           settlementScript(connection, ticket, table, &reason),
-                                           table, {ticket.id()}, QStringLiteral("cena")));
+                      tickets::withHistory(
+                          connection, settlementScript(connection, ticket, table, &reason), table,
+                          {ticket.id()}, QStringLiteral("cena"), settlementColumns()));
     } catch (const db::DbError &error) {
         throw db::DbError(error.code(),
                           QStringLiteral("Vážní list %1 se nepodařilo ocenit (oceněno před ním: "

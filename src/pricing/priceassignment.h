@@ -36,6 +36,9 @@ struct SettlementLookups {
 };
 SettlementLookups lookUpSettlement(db::Connection &connection, const tickets::TicketRow &ticket);
 
+// The columns a ticket's settlement script writes.
+const QStringList &settlementColumns();
+
 // One ticket's script from its look-ups. table: vazlab, or vazlab_arch in the archive view.
 // `unpriced`, when given, says why the ticket will end without NCCELKEM or with NC 0; empty when
 // it will not.

@@ -12,9 +12,13 @@ namespace pricing {
 
 namespace {
 
-// The columns the settlement writes, in the order the explanation compares them.
-const QStringList Written{"ICO",  "DIC",         "SUSENI",     "CISTENI", "NC",
-                          "KURZ", "SRAZKA_NECI", "SRAZKA_VLH", "VYKUP",   "NCCELKEM"};
+// The columns the settlement writes but its moment, which every run changes.
+QStringList written()
+{
+    QStringList columns = settlementColumns();
+    columns.removeAll(QStringLiteral("DATCASVST"));
+    return columns;
+}
 
 QString figure(double value, int decimals)
 {
@@ -32,7 +36,7 @@ QMap<QString, QString> columnsOf(const db::ResultSet &rows)
     QMap<QString, QString> out;
     if (rows.rowCount() == 0)
         return out;
-    for (const QString &column : Written)
+    for (const QString &column : written())
         out.insert(column, rows.text(0, rows.columnIndex(column)));
     return out;
 }
@@ -40,7 +44,7 @@ QMap<QString, QString> columnsOf(const db::ResultSet &rows)
 QString writtenColumns(const QString &table, qint64 id)
 {
     return QStringLiteral("select %1, DATCASVST from %2 where id=%3")
-        .arg(Written.join(u','), table)
+        .arg(written().join(u','), table)
         .arg(id);
 }
 

@@ -60,7 +60,8 @@ QString takeHistoryNotice()
 }
 
 db::Script withHistory(db::Connection &connection, const db::Script &script, const QString &table,
-                       const QList<TicketId> &ids, const QString &action)
+                       const QList<TicketId> &ids, const QString &action,
+                       const QStringList &columns)
 {
     if (ids.isEmpty())
         return script;
@@ -72,25 +73,52 @@ db::Script withHistory(db::Connection &connection, const db::Script &script, con
     QStringList idList;
     for (const TicketId id : ids)
         idList << QString::number(id);
-    const db::ResultSet columns = connection.query(QStringLiteral("show columns from ") + table);
-    QStringList changes;
+    QStringList compared = columns;
+    if (compared.isEmpty()) {
+        const db::ResultSet all = connection.query(QStringLiteral("show columns from ") + table);
+        for (int row = 0; row < all.rowCount(); ++row)
+            compared << all.text(row, 0);
+    }
     const QString who =
         QStringLiteral("%1, %2, now(), %3")
             .arg(sql::text(author().workstation), sql::text(author().user), sql::text(action));
-    for (int row = 0; row < columns.rowCount(); ++row) {
-        const QString column = columns.text(row, 0);
-        const QString quoted = u'`' + QString(column).replace(u'`', QStringLiteral("``")) + u'`';
-        changes << QStringLiteral(
-                       "select b.id, b.CISLODOKLA, year(b.DATUM), %1, b.%2, n.%2, %3 "
-                       "from %4 b left join %5 n on n.id = b.id where not (b.%2 <=> n.%2)")
-                       .arg(sql::text(column), quoted, who, Before, table);
+    const auto quote = [](const QString &column) {
+        return u'`' + QString(column).replace(u'`', QStringLiteral("``")) + u'`';
+    };
+    // one ticket and a few columns: the old values wait in variables (no table to make); else
+    // the tickets' rows are copied to a temporary table
+    const bool oneTicket = ids.size() == 1 && !columns.isEmpty();
+    QStringList keep;
+    QStringList changes;
+    for (int i = 0; i < compared.size(); ++i) {
+        const QString column = quote(compared[i]);
+        const QString old =
+            oneTicket ? QStringLiteral("@vk_zmena%1").arg(i) : QStringLiteral("b.") + column;
+        keep << column;
+        changes << (oneTicket
+                        ? QStringLiteral("select n.id, n.CISLODOKLA, year(n.DATUM), %1, cast(%2 as "
+                                         "char), cast(n.%3 as char), %4 from %5 n where n.id = %6 "
+                                         "and not (%2 <=> n.%3)")
+                              .arg(sql::text(compared[i]), old, column, who, table, idList[0])
+                        : QStringLiteral("select b.id, b.CISLODOKLA, year(b.DATUM), %1, cast(%2 as "
+                                         "char), cast(n.%3 as char), %4 from %5 b left join %6 n "
+                                         "on n.id = b.id where not (%2 <=> n.%3)")
+                              .arg(sql::text(compared[i]), old, column, who, Before, table));
     }
     db::Script wrapped;
     wrapped.addLine(QStringLiteral("BEGIN;"));
-    wrapped.addLine(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(Before));
-    wrapped.addLine(
-        QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT * FROM %2 WHERE id IN (%3);")
-            .arg(Before, table, idList.join(u',')));
+    if (oneTicket) {
+        QStringList variables;
+        for (int i = 0; i < compared.size(); ++i)
+            variables << QStringLiteral("@vk_zmena%1").arg(i);
+        wrapped.addLine(QStringLiteral("SELECT %1 INTO %2 FROM %3 WHERE id = %4;")
+                            .arg(keep.join(u','), variables.join(u','), table, idList[0]));
+    } else {
+        wrapped.addLine(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(Before));
+        wrapped.addLine(
+            QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT * FROM %2 WHERE id IN (%3);")
+                .arg(Before, table, idList.join(u',')));
+    }
     QByteArray text = wrapped.text();
     for (const QByteArray &statement : innerStatements(script))
         text += statement + ";\r\n";
@@ -98,7 +126,8 @@ db::Script withHistory(db::Connection &connection, const db::Script &script, con
     out.addLine(QStringLiteral("INSERT INTO vazlabzmeny (idvazlab, cislodokla, rok, sloupec, "
                                "puvodni, nova, cislopc, uzivatel, cas, akce)"));
     out.addLine(changes.join(QStringLiteral("\r\nunion all ")) + u';');
-    out.addLine(QStringLiteral("DROP TEMPORARY TABLE %1;").arg(Before));
+    if (!oneTicket)
+        out.addLine(QStringLiteral("DROP TEMPORARY TABLE %1;").arg(Before));
     out.addLine(QStringLiteral("commit;"));
     return out;
 }

@@ -29,8 +29,11 @@ bool historyKept(db::Connection &connection);
 // kept before its statements and compared after them. A ticket it deletes leaves its last
 // values. Without the history table the script is returned as it is, and the run is told once
 // (takeHistoryNotice).
+// `columns` names the columns the script can change (all of the table's when empty): a script
+// that writes a few columns compares only those.
 db::Script withHistory(db::Connection &connection, const db::Script &script, const QString &table,
-                       const QList<TicketId> &ids, const QString &action);
+                       const QList<TicketId> &ids, const QString &action,
+                       const QStringList &columns = {});
 
 // "Historie změn se nezapisuje…" the first time a change found the history table missing, then
 // empty.
