@@ -107,12 +107,19 @@ qint64 TableEditor::post()
     else if (m_state == State::Editing && !m_changed.isEmpty())
         statement = updateStatement(m_table, m_id, changedValues(m_columns, m_changed));
     if (!statement.isEmpty()) {
+        std::pair<QStringList, QStringList> around;
+        if (m_companions && m_state == State::Editing)
+            around = m_companions(m_id, m_changed.keys());
         // the session refuses nothing: a value the server would cut or clamp is not stored
         Transaction transaction(m_connection);
+        for (const QString &before : std::as_const(around.first))
+            m_connection.exec(before);
         m_connection.exec(statement);
         const QList<ServerWarning> warnings = m_connection.warnings();
         if (!warnings.isEmpty())
             throw vk::Error(refusedWriteMessage(warnings)); // rolled back on the way out
+        for (const QString &after : std::as_const(around.second))
+            m_connection.exec(after);
         if (m_state == State::Inserting) {
             const ResultSet inserted =
                 m_connection.query(QStringLiteral("select last_insert_id()"));

@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace db {
 
@@ -38,6 +40,13 @@ public:
     // The definition of a column of the rows being edited; an error when there is none.
     const Column &column(const QString &name) const;
 
+    // Statements sent in an edited row's post, in its transaction (a ticket's history, say):
+    // the first ahead of its UPDATE, the second behind it; given the row's id and the columns
+    // it changes.
+    using Companions =
+        std::function<std::pair<QStringList, QStringList>(qint64 id, const QStringList &columns)>;
+    void setCompanions(Companions companions) { m_companions = std::move(companions); }
+
     // The statements as they are sent: texts quoted, an empty value of another kind NULL, a
     // number in its regional form ("1 234,50") written as 1234.50.
     static QString updateStatement(const QString &table, qint64 id,
@@ -55,6 +64,7 @@ private:
     qint64 m_id = 0;
     QMap<QString, QString> m_original; // by upper-case column name
     QMap<QString, QString> m_changed;
+    Companions m_companions;
 };
 
 } // namespace db

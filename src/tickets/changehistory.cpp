@@ -59,16 +59,16 @@ QString takeHistoryNotice()
     return historyOffText();
 }
 
-db::Script withHistory(db::Connection &connection, const db::Script &script, const QString &table,
-                       const QList<TicketId> &ids, const QString &action,
-                       const QStringList &columns)
+HistoryStatements historyStatements(db::Connection &connection, const QString &table,
+                                    const QList<TicketId> &ids, const QString &action,
+                                    const QStringList &columns)
 {
     if (ids.isEmpty())
-        return script;
+        return {};
     if (!historyKept(connection)) {
         if (notice() == Notice::NotYet)
             notice() = Notice::Pending;
-        return script;
+        return {};
     }
     QStringList idList;
     for (const TicketId id : ids)
@@ -89,12 +89,14 @@ db::Script withHistory(db::Connection &connection, const db::Script &script, con
     // the tickets' rows are copied to a temporary table
     const bool oneTicket = ids.size() == 1 && !columns.isEmpty();
     QStringList keep;
+    QStringList variables;
     QStringList changes;
     for (int i = 0; i < compared.size(); ++i) {
         const QString column = quote(compared[i]);
         const QString old =
             oneTicket ? QStringLiteral("@vk_zmena%1").arg(i) : QStringLiteral("b.") + column;
         keep << column;
+        variables << QStringLiteral("@vk_zmena%1").arg(i);
         changes << (oneTicket
                         ? QStringLiteral("select n.id, n.CISLODOKLA, year(n.DATUM), %1, cast(%2 as "
                                          "char), cast(n.%3 as char), %4 from %5 n where n.id = %6 "
@@ -105,29 +107,41 @@ db::Script withHistory(db::Connection &connection, const db::Script &script, con
                                          "on n.id = b.id where not (%2 <=> n.%3)")
                               .arg(sql::text(compared[i]), old, column, who, Before, table));
     }
-    db::Script wrapped;
-    wrapped.addLine(QStringLiteral("BEGIN;"));
+    HistoryStatements out;
     if (oneTicket) {
-        QStringList variables;
-        for (int i = 0; i < compared.size(); ++i)
-            variables << QStringLiteral("@vk_zmena%1").arg(i);
-        wrapped.addLine(QStringLiteral("SELECT %1 INTO %2 FROM %3 WHERE id = %4;")
-                            .arg(keep.join(u','), variables.join(u','), table, idList[0]));
+        out.before << QStringLiteral("SELECT %1 INTO %2 FROM %3 WHERE id = %4")
+                          .arg(keep.join(u','), variables.join(u','), table, idList[0]);
     } else {
-        wrapped.addLine(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(Before));
-        wrapped.addLine(
-            QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT * FROM %2 WHERE id IN (%3);")
-                .arg(Before, table, idList.join(u',')));
+        out.before << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(Before)
+                   << QStringLiteral(
+                          "CREATE TEMPORARY TABLE %1 AS SELECT * FROM %2 WHERE id IN (%3)")
+                          .arg(Before, table, idList.join(u','));
     }
-    QByteArray text = wrapped.text();
+    out.after << QStringLiteral("INSERT INTO vazlabzmeny (idvazlab, cislodokla, rok, sloupec, "
+                                "puvodni, nova, cislopc, uzivatel, cas, akce)\r\n") +
+                     changes.join(QStringLiteral("\r\nunion all "));
+    if (!oneTicket)
+        out.after << QStringLiteral("DROP TEMPORARY TABLE %1").arg(Before);
+    return out;
+}
+
+db::Script withHistory(db::Connection &connection, const db::Script &script, const QString &table,
+                       const QList<TicketId> &ids, const QString &action,
+                       const QStringList &columns)
+{
+    const HistoryStatements history = historyStatements(connection, table, ids, action, columns);
+    if (history.before.isEmpty())
+        return script;
+    db::Script out;
+    out.addLine(QStringLiteral("BEGIN;"));
+    for (const QString &statement : history.before)
+        out.addLine(statement + u';');
+    QByteArray text = out.text();
     for (const QByteArray &statement : innerStatements(script))
         text += statement + ";\r\n";
-    db::Script out = db::Script::fromText(text);
-    out.addLine(QStringLiteral("INSERT INTO vazlabzmeny (idvazlab, cislodokla, rok, sloupec, "
-                               "puvodni, nova, cislopc, uzivatel, cas, akce)"));
-    out.addLine(changes.join(QStringLiteral("\r\nunion all ")) + u';');
-    if (!oneTicket)
-        out.addLine(QStringLiteral("DROP TEMPORARY TABLE %1;").arg(Before));
+    out = db::Script::fromText(text);
+    for (const QString &statement : history.after)
+        out.addLine(statement + u';');
     out.addLine(QStringLiteral("commit;"));
     return out;
 }

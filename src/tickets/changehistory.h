@@ -35,6 +35,17 @@ db::Script withHistory(db::Connection &connection, const db::Script &script, con
                        const QList<TicketId> &ids, const QString &action,
                        const QStringList &columns = {});
 
+// The history's statements around a change of the tickets given, for a writer that sends its
+// own statements in its own transaction: `before` ahead of them, `after` behind them. Both
+// empty without the history table (told once, as above).
+struct HistoryStatements {
+    QStringList before;
+    QStringList after;
+};
+HistoryStatements historyStatements(db::Connection &connection, const QString &table,
+                                    const QList<TicketId> &ids, const QString &action,
+                                    const QStringList &columns = {});
+
 // "Historie změn se nezapisuje…" the first time a change found the history table missing, then
 // empty.
 QString takeHistoryNotice();

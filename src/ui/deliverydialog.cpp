@@ -8,6 +8,7 @@
 #include "db/sqlliteral.h"
 #include "enterastab.h"
 #include "errorguard.h"
+#include "tickets/changehistory.h"
 #include "tickets/ticketlisting.h"
 
 #include <QComboBox>
@@ -31,6 +32,13 @@ DeliveryDialog::DeliveryDialog(app::Session &session, QWidget *parent)
     setWindowTitle(QStringLiteral("Zápis dodávky"));
     setFixedSize(440, 419);
     m_editor.edit(session.listing().rows(), m_row);
+    // what the delivery changes goes into the ticket's history, in the same transaction
+    m_editor.setCompanions([this](qint64 id, const QStringList &columns) {
+        const tickets::HistoryStatements history =
+            tickets::historyStatements(m_session.connection(), m_session.listing().table(), {id},
+                                       QStringLiteral("dodávka"), columns);
+        return std::pair{history.before, history.after};
+    });
 
     auto *form = new QFormLayout;
     QLineEdit *number = addText("CISLODOKLA", QStringLiteral("Číslo dokladu"), true);

@@ -76,6 +76,12 @@ TEST_F(DeliveryDialogTest, zapsatStoresTheChangedFieldsAndTheWorkstationsTime)
                            .secsTo(QDateTime::currentDateTime())),
               2);
     EXPECT_EQ(shownKontrakt(), QStringLiteral("K-7\\26"));
+    // and in the ticket's history, under the delivery
+    EXPECT_EQ(database.scalar(QStringLiteral(
+                  "select group_concat(concat_ws('|', sloupec, ifnull(puvodni, '-'), nova) "
+                  "order by sloupec) from vazlabzmeny where akce='dodávka' and sloupec <> "
+                  "'DATCASVST'")),
+              QStringLiteral("DODANONETTO|-|18230.50,KONTRAKT|-|K-7\\26,MENA_PC|-|EUR"));
 }
 
 TEST_F(DeliveryDialogTest, zpetDiscardsAndTheListShowsTheOldValuesAgain)
