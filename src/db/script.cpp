@@ -130,4 +130,15 @@ bool isSingleStatement(QByteArrayView cp1250Text)
     return Splitter(cp1250Text.toByteArray()).run().size() <= 1;
 }
 
+QList<QByteArray> transactionBody(const Script &script)
+{
+    QList<QByteArray> body;
+    for (const QByteArray &statement : script.statements()) {
+        const QByteArray word = statement.trimmed().toUpper();
+        if (word != "BEGIN" && word != "COMMIT")
+            body << statement;
+    }
+    return body;
+}
+
 } // namespace db

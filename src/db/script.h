@@ -29,6 +29,10 @@ private:
     QByteArray m_text;
 };
 
+// The statements of a one-transaction script ("BEGIN;" … "commit;") without those two: its body,
+// for a caller that sends it inside a transaction of its own.
+QList<QByteArray> transactionBody(const Script &script);
+
 // Whether the text holds one statement at most: no ';' outside quotes and comments but one at
 // its end.
 bool isSingleStatement(QByteArrayView cp1250Text);

@@ -64,11 +64,8 @@ PriceExplanation explainSettlement(db::Connection &connection, const tickets::Ti
     {
         // the settlement itself, taken back: its figures are the server's
         db::Transaction dryRun(connection);
-        for (const QByteArray &statement : script.statements()) {
-            const QByteArray word = statement.trimmed().toUpper();
-            if (word != "BEGIN" && word != "COMMIT")
-                connection.execEncoded(statement);
-        }
+        for (const QByteArray &statement : db::transactionBody(script))
+            connection.execEncoded(statement);
         out.today = columnsOf(connection.query(writtenColumns(table, ticket.id())));
         dryRun.rollback();
     }

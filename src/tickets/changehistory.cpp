@@ -22,18 +22,6 @@ Notice &notice()
 
 const QString Before = QStringLiteral("vk_zmeny_pred");
 
-// The statements of a one-transaction script without its "BEGIN" and "commit".
-QList<QByteArray> innerStatements(const db::Script &script)
-{
-    QList<QByteArray> inner;
-    for (const QByteArray &statement : script.statements()) {
-        const QByteArray word = statement.trimmed().toUpper();
-        if (word != "BEGIN" && word != "COMMIT")
-            inner << statement;
-    }
-    return inner;
-}
-
 } // namespace
 
 void setChangeAuthor(ChangeAuthor changeAuthor)
@@ -137,7 +125,7 @@ db::Script withHistory(db::Connection &connection, const db::Script &script, con
     for (const QString &statement : history.before)
         out.addLine(statement + u';');
     QByteArray text = out.text();
-    for (const QByteArray &statement : innerStatements(script))
+    for (const QByteArray &statement : db::transactionBody(script))
         text += statement + ";\r\n";
     out = db::Script::fromText(text);
     for (const QString &statement : history.after)
