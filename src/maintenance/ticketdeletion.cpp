@@ -48,8 +48,9 @@ bool deleteCurrentTicket(app::Session &session)
     script.addLine(QStringLiteral("commit;"));
     listing.close();
     try {
-        db::runScript(connection, tickets::withHistory(connection, script, listing.table(), ids,
-                                                       QStringLiteral("smazání")));
+        const tickets::ChangeHistory history(connection, listing.table(),
+                                             QStringLiteral("smazání"));
+        db::runScript(connection, history.wrap(script, ids));
     } catch (...) {
         try {
             listing.rebuild(); // the list comes back, then the server's error is shown

@@ -25,8 +25,8 @@ db::Script bulkUpdateScript(const QString &table, const QList<tickets::TicketId>
 void runForSelected(tickets::TicketListing &listing, db::Connection &connection,
                     const db::Script &script, const QString &action)
 {
-    db::runScript(connection, tickets::withHistory(connection, script, listing.table(),
-                                                   listing.selectedTickets(), action));
+    const tickets::ChangeHistory history(connection, listing.table(), action);
+    db::runScript(connection, history.wrap(script, listing.selectedTickets()));
     listing.finishWalk();
 }
 

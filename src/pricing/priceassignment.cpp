@@ -139,14 +139,12 @@ namespace {
 // Settles one ticket; notes it when it ends without a price. A failure names the ticket and
 // how many were settled before it (those stay settled).
 void settle(db::Connection &connection, const tickets::TicketRow &ticket, const QString &table,
-            QList<UnpricedTicket> &unpriced, int &settled)
+            const tickets::ChangeHistory &history, QList<UnpricedTicket> &unpriced, int &settled)
 {
     QString reason;
     try {
-        db::runScript(connection,
-                      tickets::withHistory(
-                          connection, settlementScript(connection, ticket, table, &reason), table,
-                          {ticket.id()}, QStringLiteral("cena"), settlementColumns()));
+        db::runScript(connection, history.wrap(settlementScript(connection, ticket, table, &reason),
+                                               {ticket.id()}));
     } catch (const db::DbError &error) {
         throw db::DbError(error.code(),
                           QStringLiteral("Vážní list %1 se nepodařilo ocenit (oceněno před ním: "
@@ -168,8 +166,10 @@ QList<UnpricedTicket> assignPrices(tickets::TicketListing &listing, db::Connecti
     const QString table = listing.table();
     QList<UnpricedTicket> unpriced;
     int settled = 0;
+    const tickets::ChangeHistory history(connection, table, QStringLiteral("cena"),
+                                         settlementColumns());
     listing.walkSelected([&](const tickets::TicketRow &ticket) {
-        settle(connection, ticket, table, unpriced, settled);
+        settle(connection, ticket, table, history, unpriced, settled);
     });
     return unpriced;
 }
@@ -180,9 +180,11 @@ QList<UnpricedTicket> settleTickets(db::Connection &connection, const QList<tick
     const QString table = tickets::ticketTable(archive);
     QList<UnpricedTicket> unpriced;
     int settled = 0;
+    const tickets::ChangeHistory history(connection, table, QStringLiteral("cena"),
+                                         settlementColumns());
     for (const tickets::TicketId id : ids) {
         const db::ResultSet rows = ticketById(connection, table, id);
-        settle(connection, tickets::TicketRow(rows, 0), table, unpriced, settled);
+        settle(connection, tickets::TicketRow(rows, 0), table, history, unpriced, settled);
     }
     return unpriced;
 }

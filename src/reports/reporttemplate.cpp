@@ -15,10 +15,7 @@ QSizeF TemplatePage::printableSize() const
             (paper.height() - margins.top() - margins.bottom()) * PixelsPerMm};
 }
 
-namespace {
-
-// A number as the format writes it, with either decimal separator.
-double number(QString text, double fallback)
+double formatNumber(QString text, double fallback)
 {
     if (text.isEmpty())
         return fallback;
@@ -29,15 +26,17 @@ double number(QString text, double fallback)
     return ok ? value : fallback;
 }
 
+namespace {
+
 double number(const Fr3Element &e, QByteArrayView name, double fallback)
 {
-    return number(e.value(name), fallback);
+    return formatNumber(e.value(name), fallback);
 }
 
 // A number within bounds (a length, say): a template may hold any text, "nan" included.
 double boundedNumber(const QString &text, double fallback, double lowest, double highest)
 {
-    const double value = number(text, fallback);
+    const double value = formatNumber(text, fallback);
     return std::isfinite(value) ? std::clamp(value, lowest, highest) : fallback;
 }
 

@@ -24,6 +24,10 @@ constexpr int FontUpscale = 16;
 // `Font.Size`, or from `Font.Height`, the pixel height rounded from that point size.
 double fontPixels(double height, double size, bool sizeGiven);
 
+// A number as the format writes it, with either decimal separator; `fallback` for an empty or
+// unreadable text.
+double formatNumber(QString text, double fallback = 0);
+
 // Lengths of bands and objects are pixels at 96 per inch; paper and margins millimetres.
 constexpr double PixelsPerMm = 3.77953;
 

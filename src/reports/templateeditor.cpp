@@ -53,9 +53,7 @@ bool isBand(const QByteArray &name)
 
 double attributeNumber(const Fr3Element &e, QByteArrayView name)
 {
-    QString text = e.value(name);
-    text.replace(u',', u'.');
-    const double value = text.toDouble();
+    const double value = formatNumber(e.value(name));
     return std::isfinite(value) ? value : 0;
 }
 

@@ -47,40 +47,47 @@ QString takeHistoryNotice()
     return historyOffText();
 }
 
-HistoryStatements historyStatements(db::Connection &connection, const QString &table,
-                                    const QList<TicketId> &ids, const QString &action,
-                                    const QStringList &columns)
+ChangeHistory::ChangeHistory(db::Connection &connection, QString table, QString action,
+                             const QStringList &columns)
+    : m_table(std::move(table))
+    , m_action(std::move(action))
+    , m_columns(columns)
+    , m_kept(historyKept(connection))
+    , m_fewColumns(!columns.isEmpty())
 {
-    if (ids.isEmpty())
-        return {};
-    if (!historyKept(connection)) {
+    if (!m_kept) {
         if (notice() == Notice::NotYet)
             notice() = Notice::Pending;
-        return {};
+        return;
     }
+    if (m_columns.isEmpty()) {
+        const db::ResultSet all = connection.query(QStringLiteral("show columns from ") + m_table);
+        for (int row = 0; row < all.rowCount(); ++row)
+            m_columns << all.text(row, 0);
+    }
+}
+
+HistoryStatements ChangeHistory::around(const QList<TicketId> &ids) const
+{
+    if (!m_kept || ids.isEmpty())
+        return {};
     QStringList idList;
     for (const TicketId id : ids)
         idList << QString::number(id);
-    QStringList compared = columns;
-    if (compared.isEmpty()) {
-        const db::ResultSet all = connection.query(QStringLiteral("show columns from ") + table);
-        for (int row = 0; row < all.rowCount(); ++row)
-            compared << all.text(row, 0);
-    }
     const QString who =
         QStringLiteral("%1, %2, now(), %3")
-            .arg(sql::text(author().workstation), sql::text(author().user), sql::text(action));
+            .arg(sql::text(author().workstation), sql::text(author().user), sql::text(m_action));
     const auto quote = [](const QString &column) {
         return u'`' + QString(column).replace(u'`', QStringLiteral("``")) + u'`';
     };
     // one ticket and a few columns: the old values wait in variables (no table to make); else
     // the tickets' rows are copied to a temporary table
-    const bool oneTicket = ids.size() == 1 && !columns.isEmpty();
+    const bool oneTicket = ids.size() == 1 && m_fewColumns;
     QStringList keep;
     QStringList variables;
     QStringList changes;
-    for (int i = 0; i < compared.size(); ++i) {
-        const QString column = quote(compared[i]);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const QString column = quote(m_columns[i]);
         const QString old =
             oneTicket ? QStringLiteral("@vk_zmena%1").arg(i) : QStringLiteral("b.") + column;
         keep << column;
@@ -89,21 +96,21 @@ HistoryStatements historyStatements(db::Connection &connection, const QString &t
                         ? QStringLiteral("select n.id, n.CISLODOKLA, year(n.DATUM), %1, cast(%2 as "
                                          "char), cast(n.%3 as char), %4 from %5 n where n.id = %6 "
                                          "and not (%2 <=> n.%3)")
-                              .arg(sql::text(compared[i]), old, column, who, table, idList[0])
+                              .arg(sql::text(m_columns[i]), old, column, who, m_table, idList[0])
                         : QStringLiteral("select b.id, b.CISLODOKLA, year(b.DATUM), %1, cast(%2 as "
                                          "char), cast(n.%3 as char), %4 from %5 b left join %6 n "
                                          "on n.id = b.id where not (%2 <=> n.%3)")
-                              .arg(sql::text(compared[i]), old, column, who, Before, table));
+                              .arg(sql::text(m_columns[i]), old, column, who, Before, m_table));
     }
     HistoryStatements out;
     if (oneTicket) {
         out.before << QStringLiteral("SELECT %1 INTO %2 FROM %3 WHERE id = %4")
-                          .arg(keep.join(u','), variables.join(u','), table, idList[0]);
+                          .arg(keep.join(u','), variables.join(u','), m_table, idList[0]);
     } else {
         out.before << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(Before)
                    << QStringLiteral(
                           "CREATE TEMPORARY TABLE %1 AS SELECT * FROM %2 WHERE id IN (%3)")
-                          .arg(Before, table, idList.join(u','));
+                          .arg(Before, m_table, idList.join(u','));
     }
     out.after << QStringLiteral("INSERT INTO vazlabzmeny (idvazlab, cislodokla, rok, sloupec, "
                                 "puvodni, nova, cislopc, uzivatel, cas, akce)\r\n") +
@@ -113,11 +120,9 @@ HistoryStatements historyStatements(db::Connection &connection, const QString &t
     return out;
 }
 
-db::Script withHistory(db::Connection &connection, const db::Script &script, const QString &table,
-                       const QList<TicketId> &ids, const QString &action,
-                       const QStringList &columns)
+db::Script ChangeHistory::wrap(const db::Script &script, const QList<TicketId> &ids) const
 {
-    const HistoryStatements history = historyStatements(connection, table, ids, action, columns);
+    const HistoryStatements history = around(ids);
     if (history.before.isEmpty())
         return script;
     db::Script out;

@@ -23,28 +23,39 @@ void setChangeAuthor(ChangeAuthor author);
 // Whether the database keeps the tickets' change history (it has the table vazlabzmeny).
 bool historyKept(db::Connection &connection);
 
-// A one-transaction script on tickets ("BEGIN;" … "commit;") that also writes, in the same
-// transaction, one row of vazlabzmeny per column it changed in the tickets given (ticket id,
-// number, year, column, old and new value, workstation, user, time, action): their rows are
-// kept before its statements and compared after them. A ticket it deletes leaves its last
-// values. Without the history table the script is returned as it is, and the run is told once
-// (takeHistoryNotice).
-// `columns` names the columns the script can change (all of the table's when empty): a script
-// that writes a few columns compares only those.
-db::Script withHistory(db::Connection &connection, const db::Script &script, const QString &table,
-                       const QList<TicketId> &ids, const QString &action,
-                       const QStringList &columns = {});
-
-// The history's statements around a change of the tickets given, for a writer that sends its
-// own statements in its own transaction: `before` ahead of them, `after` behind them. Both
-// empty without the history table (told once, as above).
+// The history's statements around a change of tickets, for a writer that sends its own
+// statements in its own transaction: `before` ahead of them, `after` behind them.
 struct HistoryStatements {
     QStringList before;
     QStringList after;
 };
-HistoryStatements historyStatements(db::Connection &connection, const QString &table,
-                                    const QList<TicketId> &ids, const QString &action,
-                                    const QStringList &columns = {});
+
+// The change history of one action on one table: one row of vazlabzmeny per column a change
+// set in a ticket (ticket id, number, year, column, old and new value, workstation, user, time,
+// action), written in the change's own transaction: the tickets' rows are kept before its
+// statements and compared after them; a ticket it deletes leaves its last values. Made once for
+// a walk over many tickets: it asks the database once whether it keeps the history (without the
+// table every change goes as it is, and the run is told once, takeHistoryNotice) and which
+// columns to compare (`columns`: those the change can set; every column of the table when
+// empty).
+class ChangeHistory {
+public:
+    ChangeHistory(db::Connection &connection, QString table, QString action,
+                  const QStringList &columns = {});
+
+    bool kept() const { return m_kept; }
+    // Empty lists without the history or without tickets.
+    HistoryStatements around(const QList<TicketId> &ids) const;
+    // A one-transaction script ("BEGIN;" … "commit;") with the history written inside it.
+    db::Script wrap(const db::Script &script, const QList<TicketId> &ids) const;
+
+private:
+    QString m_table;
+    QString m_action;
+    QStringList m_columns;
+    bool m_kept = false;
+    bool m_fewColumns = false; // named by the writer: kept in variables for a single ticket
+};
 
 // "Historie změn se nezapisuje…" the first time a change found the history table missing, then
 // empty.

@@ -35,8 +35,9 @@ DeliveryDialog::DeliveryDialog(app::Session &session, QWidget *parent)
     // what the delivery changes goes into the ticket's history, in the same transaction
     m_editor.setCompanions([this](qint64 id, const QStringList &columns) {
         const tickets::HistoryStatements history =
-            tickets::historyStatements(m_session.connection(), m_session.listing().table(), {id},
-                                       QStringLiteral("dodávka"), columns);
+            tickets::ChangeHistory(m_session.connection(), m_session.listing().table(),
+                                   QStringLiteral("dodávka"), columns)
+                .around({id});
         return std::pair{history.before, history.after};
     });
 

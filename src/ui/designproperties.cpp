@@ -25,13 +25,6 @@ namespace {
 // Merge keys of the fields start here, one per field of the shown element.
 constexpr int FieldMergeBase = 1000;
 
-double number(const QString &text)
-{
-    QString t = text;
-    t.replace(u',', u'.');
-    return t.toDouble();
-}
-
 bool isObjectPath(const reports::ElementPath &path)
 {
     return path.size() > 2;
@@ -173,7 +166,7 @@ void DesignProperties::addLength(const char *attribute, const QString &label)
     spin->setRange(-1000, 1000);
     spin->setDecimals(2);
     spin->setSuffix(QStringLiteral(" mm"));
-    spin->setValue(reports::millimetres(number(current().value(attribute))));
+    spin->setValue(reports::millimetres(reports::formatNumber(current().value(attribute))));
     const QByteArray name(attribute);
     connect(spin, &QDoubleSpinBox::valueChanged, this, [=, this](double mm) {
         set({{name, reports::lengthText(reports::pixels(mm))}}, label, field);
@@ -228,7 +221,8 @@ void DesignProperties::addFont()
     size->setSuffix(QStringLiteral(" b"));
     // the designer's point sizes: whole and half points
     size->setValue(
-        std::round(std::abs(number(e.value("Font.Height", QStringLiteral("-13")))) * 72 / 96 * 2) /
+        std::round(std::abs(reports::formatNumber(e.value("Font.Height", QStringLiteral("-13")))) *
+                   72 / 96 * 2) /
         2);
     auto *bold = new QCheckBox(QStringLiteral("tučně"));
     auto *italic = new QCheckBox(QStringLiteral("kurzíva"));
@@ -277,7 +271,7 @@ void DesignProperties::addFrame()
     auto *width = new QDoubleSpinBox;
     width->setRange(0.1, 20);
     width->setDecimals(1);
-    width->setValue(number(current().value("Frame.Width", QStringLiteral("1"))));
+    width->setValue(reports::formatNumber(current().value("Frame.Width", QStringLiteral("1"))));
     row->addWidget(width);
     const auto apply = [=, this] {
         int typ = 0;

@@ -363,9 +363,8 @@ void ReportDesigner::paste()
             base.chop(1);
         e.set("Name", m_editor->uniqueName(base.isEmpty() ? QStringLiteral("Object") : base));
         const auto shifted = [&](const char *name) {
-            QString text = e.value(name);
-            text.replace(u',', u'.');
-            e.set(name, reports::lengthText(text.toDouble() + reports::pixels(2)));
+            e.set(name,
+                  reports::lengthText(reports::formatNumber(e.value(name)) + reports::pixels(2)));
         };
         shifted("Left");
         shifted("Top");

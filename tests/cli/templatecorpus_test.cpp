@@ -29,6 +29,22 @@ QString runTool(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// A template of the test's own, written into the site's working folder and printed over the
+// query to `<name>.pdf` there.
+Outcome printOwnTemplate(const TestSite &site, const QString &name, const QByteArray &xml,
+                         const QString &query)
+{
+    const QString file = site.workingDir() + u'/' + name + QStringLiteral(".fr3");
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(xml) != xml.size())
+        return {};
+    out.close();
+    return runCli({QStringLiteral("print"), QStringLiteral("template"), file,
+                   QStringLiteral("--query"), query, QStringLiteral("--pdf"),
+                   site.workingDir() + u'/' + name + QStringLiteral(".pdf")},
+                  site.workingDir());
+}
+
 } // namespace
 
 TEST(TemplateCorpus, publicTemplatesPrintOnTheirPaperWithTheirCaptions)
@@ -93,20 +109,14 @@ TEST(TemplateFeatures, aPictureBoundToAFieldDrawsTheImageInTheRow)
     QByteArray png;
     QBuffer buffer(&png);
     photo.save(&buffer, "PNG");
-    const QString file = site.workingDir() + QStringLiteral("/photo.fr3");
-    QFile label(file);
-    ASSERT_TRUE(label.open(QIODevice::WriteOnly));
-    label.write("<TfrxReport><TfrxReportPage Name=\"P\" PaperWidth=\"100\" PaperHeight=\"60\">"
-                "<TfrxMasterData Name=\"Data\" Height=\"60\" Width=\"300\" DataSet=\"q\">"
-                "<TfrxPictureView Name=\"Photo\" Width=\"70\" Height=\"50\" DataField=\"FOTO\" "
-                "DataSet=\"q\"/></TfrxMasterData></TfrxReportPage></TfrxReport>");
-    label.close();
     const QString pdf = site.workingDir() + QStringLiteral("/photo.pdf");
-    const Outcome printed = runCli(
-        {QStringLiteral("print"), QStringLiteral("template"), file, QStringLiteral("--query"),
-         QStringLiteral("select 0x%1 as foto").arg(QString::fromLatin1(png.toHex())),
-         QStringLiteral("--pdf"), pdf},
-        site.workingDir());
+    const Outcome printed = printOwnTemplate(
+        site, QStringLiteral("photo"),
+        "<TfrxReport><TfrxReportPage Name=\"P\" PaperWidth=\"100\" PaperHeight=\"60\">"
+        "<TfrxMasterData Name=\"Data\" Height=\"60\" Width=\"300\" DataSet=\"q\">"
+        "<TfrxPictureView Name=\"Photo\" Width=\"70\" Height=\"50\" DataField=\"FOTO\" "
+        "DataSet=\"q\"/></TfrxMasterData></TfrxReportPage></TfrxReport>",
+        QStringLiteral("select 0x%1 as foto").arg(QString::fromLatin1(png.toHex())));
     ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
     EXPECT_EQ(printed.errors, QString());
     const QString images = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
@@ -120,21 +130,16 @@ TEST(TemplateFeatures, htmlTagsOfAMemoAreDrawnAndUnknownOnesPrinted)
     TestDatabase database;
     TestSite site;
     site.writeLogonFor(database);
-    const QString file = site.workingDir() + QStringLiteral("/html.fr3");
-    QFile label(file);
-    ASSERT_TRUE(label.open(QIODevice::WriteOnly));
-    label.write("<TfrxReport><TfrxReportPage Name=\"P\" PaperWidth=\"100\" PaperHeight=\"60\">"
-                "<TfrxReportTitle Name=\"T\" Height=\"60\" Width=\"300\">"
-                "<TfrxMemoView Name=\"M\" Width=\"300\" Height=\"60\" AllowHTMLTags=\"True\" "
-                "Text=\"&#60;b&#62;Tučně&#60;/b&#62; a &#60;font color=&#34;red&#34;&#62;[q."
-                "&#34;BARVA&#34;]&#60;/font&#62;&#60;br&#62;&#60;img src=&#34;x.png&#34;&#62;\"/>"
-                "</TfrxReportTitle></TfrxReportPage></TfrxReport>");
-    label.close();
     const QString pdf = site.workingDir() + QStringLiteral("/html.pdf");
-    const Outcome printed = runCli(
-        {QStringLiteral("print"), QStringLiteral("template"), file, QStringLiteral("--query"),
-         QStringLiteral("select 'červeně' as barva"), QStringLiteral("--pdf"), pdf},
-        site.workingDir());
+    const Outcome printed = printOwnTemplate(
+        site, QStringLiteral("html"),
+        "<TfrxReport><TfrxReportPage Name=\"P\" PaperWidth=\"100\" PaperHeight=\"60\">"
+        "<TfrxReportTitle Name=\"T\" Height=\"60\" Width=\"300\">"
+        "<TfrxMemoView Name=\"M\" Width=\"300\" Height=\"60\" AllowHTMLTags=\"True\" "
+        "Text=\"&#60;b&#62;Tučně&#60;/b&#62; a &#60;font color=&#34;red&#34;&#62;[q."
+        "&#34;BARVA&#34;]&#60;/font&#62;&#60;br&#62;&#60;img src=&#34;x.png&#34;&#62;\"/>"
+        "</TfrxReportTitle></TfrxReportPage></TfrxReport>",
+        QStringLiteral("select 'červeně' as barva"));
     ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
     const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Tučně a červeně\n<img src=\"x.png\">")))
@@ -149,10 +154,9 @@ TEST(TemplateFeatures, barCodesReadBackAsTheirData)
     TestDatabase database;
     TestSite site;
     site.writeLogonFor(database);
-    const QString file = site.workingDir() + QStringLiteral("/codes.fr3");
-    QFile label(file);
-    ASSERT_TRUE(label.open(QIODevice::WriteOnly));
-    label.write(
+    const QString pdf = site.workingDir() + QStringLiteral("/codes.pdf");
+    const Outcome printed = printOwnTemplate(
+        site, QStringLiteral("codes"),
         "<TfrxReport><TfrxReportPage Name=\"P\" PaperWidth=\"120\" PaperHeight=\"120\">"
         "<TfrxMasterData Name=\"Data\" Height=\"400\" Width=\"400\" DataSet=\"q\">"
         "<TfrxBarCodeView Name=\"C128\" Width=\"300\" Height=\"60\" BarType=\"bcCode128\" "
@@ -163,14 +167,8 @@ TEST(TemplateFeatures, barCodesReadBackAsTheirData)
         "BarType=\"bcCodeQR\" Text=\"https://vovuvakor.example/vazni-list/42\"/>"
         "<TfrxBarCodeView Name=\"Bad\" Left=\"200\" Top=\"190\" Width=\"100\" Height=\"40\" "
         "BarType=\"bcCodeEAN8\" Text=\"ABC\"/>"
-        "</TfrxMasterData></TfrxReportPage></TfrxReport>");
-    label.close();
-    const QString pdf = site.workingDir() + QStringLiteral("/codes.pdf");
-    const Outcome printed = runCli(
-        {QStringLiteral("print"), QStringLiteral("template"), file, QStringLiteral("--query"),
-         QStringLiteral("select 'VK-2026-0042' as doklad, '590123412345' as ean"),
-         QStringLiteral("--pdf"), pdf},
-        site.workingDir());
+        "</TfrxMasterData></TfrxReportPage></TfrxReport>",
+        QStringLiteral("select 'VK-2026-0042' as doklad, '590123412345' as ean"));
     ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
     EXPECT_TRUE(printed.errors.startsWith(QStringLiteral("Čárový kód Bad nelze vytisknout (ABC)")))
         << printed.errors.toStdString();

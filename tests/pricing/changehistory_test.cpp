@@ -37,12 +37,13 @@ protected:
 TEST_F(ChangeHistoryTest, eachChangedColumnIsOneRowWithItsOldAndNewValueExactly)
 {
     db::Connection &connection = database.connection();
-    db::runScript(connection,
-                  tickets::withHistory(
-                      connection,
-                      script(QStringLiteral("update vazlab set SKLAD='x\"y''z', SPZ=null where id "
-                                            "in (7, 8); delete from vazlab where id=8;")),
-                      QStringLiteral("vazlab"), {7, 8}, QStringLiteral("zkouška")));
+    db::runScript(
+        connection,
+        tickets::ChangeHistory(connection, QStringLiteral("vazlab"), QStringLiteral("zkouška"))
+            .wrap(script(QStringLiteral("update vazlab set SKLAD='x\"y''z', SPZ=null "
+                                        "where id in (7, 8); delete from vazlab where "
+                                        "id=8;")),
+                  {7, 8}));
     EXPECT_EQ(history(), QStringLiteral("7|101|2026|SKLAD|A's|x\"y'z|04|vahy|zkouška\n"
                                         "8|102|2026|CISLODOKLA|102|NULL|04|vahy|zkouška\n"
                                         "8|102|2026|DATUM|2026-08-04|NULL|04|vahy|zkouška\n"
@@ -62,10 +63,10 @@ TEST_F(ChangeHistoryTest, aFailingScriptWritesNoHistoryAndAMissingTableIsToldOnc
     EXPECT_THROW(
         db::runScript(
             connection,
-            tickets::withHistory(connection,
-                                 script(QStringLiteral("update vazlab set SKLAD='B' where id=7; "
-                                                       "update vazlab set NEZNAMY=1 where id=7;")),
-                                 QStringLiteral("vazlab"), {7}, QStringLiteral("zkouška"))),
+            tickets::ChangeHistory(connection, QStringLiteral("vazlab"), QStringLiteral("zkouška"))
+                .wrap(script(QStringLiteral("update vazlab set SKLAD='B' where id=7; "
+                                            "update vazlab set NEZNAMY=1 where id=7;")),
+                      {7})),
         db::DbError);
     EXPECT_EQ(database.count(QStringLiteral("vazlabzmeny")), 0);
     EXPECT_EQ(database.scalar(QStringLiteral("select SKLAD from vazlab where id=7")),
@@ -73,12 +74,14 @@ TEST_F(ChangeHistoryTest, aFailingScriptWritesNoHistoryAndAMissingTableIsToldOnc
 
     connection.exec(QStringLiteral("drop table vazlabzmeny"));
     const db::Script plain = script(QStringLiteral("update vazlab set SKLAD='B' where id=7;"));
-    EXPECT_EQ(tickets::withHistory(connection, plain, QStringLiteral("vazlab"), {7},
-                                   QStringLiteral("zkouška"))
-                  .text(),
-              plain.text());
+    EXPECT_EQ(
+        tickets::ChangeHistory(connection, QStringLiteral("vazlab"), QStringLiteral("zkouška"))
+            .wrap(plain, {7})
+            .text(),
+        plain.text());
     EXPECT_EQ(tickets::takeHistoryNotice(),
               QStringLiteral("Historie změn se nezapisuje: databáze nemá tabulku vazlabzmeny."));
-    tickets::withHistory(connection, plain, QStringLiteral("vazlab"), {7}, QStringLiteral("x"));
+    tickets::ChangeHistory(connection, QStringLiteral("vazlab"), QStringLiteral("x"))
+        .wrap(plain, {7});
     EXPECT_EQ(tickets::takeHistoryNotice(), QString()); // told once
 }
