@@ -470,6 +470,40 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[])
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+int runCommand(const QStringList &arguments)
+{
+    const QString command = arguments.first();
+    if (command == QStringLiteral("--version")) {
+        out() << "vovuvakor-cli " << platform::exeVersionText() << '\n';
+        return 0;
+    }
+    if (command == QStringLiteral("check-connection"))
+        return checkConnection();
+    if (command == QStringLiteral("import"))
+        return importOnce(arguments);
+    if (command == QStringLiteral("watch"))
+        return watch(arguments);
+    if (command == QStringLiteral("settle"))
+        return settle(arguments);
+    if (command == QStringLiteral("explain"))
+        return explain(arguments);
+    if (command == QStringLiteral("history"))
+        return history(arguments);
+    if (command == QStringLiteral("print") && arguments.value(1) == QStringLiteral("template"))
+        return printTemplate(arguments);
+    if (command == QStringLiteral("print"))
+        return printTable(arguments);
+    if (command == QStringLiteral("check-sequence"))
+        return checkSequence(arguments);
+    if (command == QStringLiteral("update-check"))
+        return updateCheck(arguments);
+    if (command == QStringLiteral("stock"))
+        return stockReport(arguments);
+    if (command == QStringLiteral("export"))
+        return exportList(arguments);
+    return usage();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -482,36 +516,11 @@ int main(int argc, char *argv[])
     if (arguments.isEmpty())
         return usage();
     try {
-        const QString command = arguments.first();
-        if (command == QStringLiteral("--version")) {
-            out() << "vovuvakor-cli " << platform::exeVersionText() << '\n';
-            return 0;
-        }
-        if (command == QStringLiteral("check-connection"))
-            return checkConnection();
-        if (command == QStringLiteral("import"))
-            return importOnce(arguments);
-        if (command == QStringLiteral("watch"))
-            return watch(arguments);
-        if (command == QStringLiteral("settle"))
-            return settle(arguments);
-        if (command == QStringLiteral("explain"))
-            return explain(arguments);
-        if (command == QStringLiteral("history"))
-            return history(arguments);
-        if (command == QStringLiteral("print") && arguments.value(1) == QStringLiteral("template"))
-            return printTemplate(arguments);
-        if (command == QStringLiteral("print"))
-            return printTable(arguments);
-        if (command == QStringLiteral("check-sequence"))
-            return checkSequence(arguments);
-        if (command == QStringLiteral("update-check"))
-            return updateCheck(arguments);
-        if (command == QStringLiteral("stock"))
-            return stockReport(arguments);
-        if (command == QStringLiteral("export"))
-            return exportList(arguments);
-        return usage();
+        const int code = runCommand(arguments);
+        // a change that could not be kept in the tickets' history is said once
+        if (const QString notice = tickets::takeHistoryNotice(); !notice.isEmpty())
+            err() << notice << '\n';
+        return code;
     } catch (const vk::Error &error) {
         err() << error.message() << '\n';
         return 1;

@@ -46,10 +46,17 @@ public:
     bool kept() const { return m_kept; }
     // Empty lists without the history or without tickets.
     HistoryStatements around(const QList<TicketId> &ids) const;
+    // Around a change that deletes the tickets of a number and year and inserts their new row
+    // (an import replacing a ticket): each old row is compared with the new one, under its id.
+    HistoryStatements aroundReplacement(const QString &number, int year) const;
     // A one-transaction script ("BEGIN;" … "commit;") with the history written inside it.
     db::Script wrap(const db::Script &script, const QList<TicketId> &ids) const;
 
 private:
+    QString author() const;
+    HistoryStatements inVariables(TicketId id) const;
+    HistoryStatements throughTable(const QString &where, const QString &join) const;
+
     QString m_table;
     QString m_action;
     QStringList m_columns;
@@ -57,13 +64,21 @@ private:
     bool m_fewColumns = false; // named by the writer: kept in variables for a single ticket
 };
 
+// The action of an import that replaces a ticket.
+QString replacementAction();
+
+// The one-transaction script with the history's statements inside its transaction; the script as
+// it is when the history has none.
+db::Script wrapped(const db::Script &script, const HistoryStatements &history);
+
 // "Historie změn se nezapisuje…" the first time a change found the history table missing, then
 // empty.
 QString takeHistoryNotice();
 // The same text, whenever it is asked for.
 QString historyOffText();
 
-// A ticket's history, oldest first: a line per changed column.
+// A ticket's history, oldest first: a line per changed column, including those of the tickets an
+// import replaced by it.
 QStringList historyOf(db::Connection &connection, TicketId id);
 
 } // namespace tickets

@@ -8,6 +8,7 @@
 #include "db/scriptrunner.h"
 #include "db/sqlliteral.h"
 #include "ticketnumber.h"
+#include "tickets/changehistory.h"
 #include "tickets/worktable.h"
 #include "weighbridgereader.h"
 
@@ -157,7 +158,10 @@ ImportOutcome importTicket(db::Connection &connection, const ImportSettings &set
 
     const db::Script second = scriptOf(secondScript(settings.stationNo, number, year));
     second.save(inWorkingDir(settings, QStringLiteral("apo.txt")));
-    db::runScript(connection, second);
+    // a ticket it replaces leaves what changed in the history, in the same transaction
+    const tickets::ChangeHistory history(connection, QStringLiteral("vazlab"),
+                                         tickets::replacementAction());
+    db::runScript(connection, tickets::wrapped(second, history.aroundReplacement(number, year)));
     if (importedNumber)
         *importedNumber = number;
 

@@ -1,7 +1,9 @@
 #include "app/dialogue.h"
 #include "db/cp1250.h"
 #include "db/dberror.h"
+#include "db/scriptrunner.h"
 #include "support/testdatabase.h"
+#include "tickets/changehistory.h"
 #include "weighbridge/ticketimport.h"
 
 #include <QFile>
@@ -131,6 +133,42 @@ TEST_F(TicketImportTest, sameTicketAgainAsksAndZpetKeepsWhileNacistReplaces)
     const QString replaced = rowsOf815();
     EXPECT_NE(replaced.section(u':', 0, 0), settled.section(u':', 0, 0)); // a new id
     EXPECT_TRUE(replaced.endsWith(QStringLiteral(":-")));                 // settlement gone
+}
+
+TEST_F(TicketImportTest, aReplacedTicketLeavesWhatChangedInTheHistoryOfItsNewRow)
+{
+    tickets::setChangeAuthor({QStringLiteral("00"), QStringLiteral("vahy")});
+    run();
+    db::Connection &db = database.connection();
+    const QString oldId = database.scalar(QStringLiteral("select id from vazlab"));
+    db::Script settle;
+    settle.addLine(QStringLiteral("BEGIN;"));
+    settle.addLine(QStringLiteral("update vazlab set NC=5000, SKLAD='S''1' where id=") + oldId +
+                   u';');
+    settle.addLine(QStringLiteral("commit;"));
+    db::runScript(db, tickets::ChangeHistory(db, QStringLiteral("vazlab"), QStringLiteral("cena"))
+                          .wrap(settle, {oldId.toLongLong()}));
+
+    writeTicket(QStringLiteral("11.12.2026 07:42:10"));
+    run(weighbridge::ImportMode::Automatic);
+    const QString newId = database.scalar(QStringLiteral("select id from vazlab"));
+    EXPECT_EQ(database.scalar(QStringLiteral(
+                  "select group_concat(concat_ws('|', idvazlab, sloupec, ifnull(puvodni, 'NULL'), "
+                  "ifnull(nova, 'NULL')) order by sloupec separator ' ') from vazlabzmeny where "
+                  "akce='příjem'")),
+              QStringLiteral("%1|id|%2|%1 %1|NC|5000.00|NULL %1|SKLAD|S'1|NULL").arg(newId, oldId));
+
+    // the new row's history goes on with the old row's
+    const QStringList lines = tickets::historyOf(db, newId.toLongLong());
+    ASSERT_EQ(lines.size(), 5) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("  cena  NC: (prázdné) → \"5000.00\"")));
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("  příjem  SKLAD: \"S'1\" → (prázdné)")));
+
+    // a new ticket replaces nothing
+    writeTicket(QStringLiteral("11.12.2026 08:00:00"),
+                QStringLiteral("<wg_nummer>816</wg_nummer>"));
+    run(weighbridge::ImportMode::Automatic);
+    EXPECT_EQ(database.count(QStringLiteral("vazlabzmeny")), 5);
 }
 
 TEST_F(TicketImportTest, numberOfAnotherYearIsANewTicketAndOldRowsOfThisYearAllGo)
