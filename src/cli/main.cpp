@@ -49,7 +49,8 @@ int usage()
 {
     err() << "usage: vovuvakor-cli --version | check-connection | import [FILE] | watch [FILE]"
              " | settle --id N [--id M …] [--archive] | explain --id N [--archive] | history --id N"
-             " | print table --pdf FILE [--archive] [--type receipts|issues|all] [--filter \"where "
+             " | print table --pdf FILE [--explain] [--archive] [--type receipts|issues|all] "
+             "[--filter \"where "
              "…\"] | print template FILE --query \"select …\" --pdf OUT [--strict]\n";
     return 2;
 }
@@ -281,14 +282,27 @@ void writePdf(const reports::PreparedReport &report, const db::ResultSet &rows, 
           << pdf << '\n';
 }
 
-void writePdf(const CliSession &cli, const QString &templateName, const db::ResultSet &rows,
-              const QString &pdf, const QString &title)
+// One of the program's own prints: one data set.
+reports::PreparedReport prepareProgramReport(const CliSession &cli, const QString &templateName,
+                                             const db::ResultSet &rows,
+                                             const reports::PrepareOptions &options)
+{
+    return reports::prepareFromFile(cli.paths(), reports::templatePath(cli.paths(), templateName),
+                                    reports::ResultSetRows(rows), options);
+}
+
+reports::PrepareOptions programPrintOptions()
 {
     reports::PrepareOptions options;
     options.oneDataSet = true;
+    return options;
+}
+
+void writePdf(const CliSession &cli, const QString &templateName, const db::ResultSet &rows,
+              const QString &pdf, const QString &title)
+{
     const reports::PreparedReport report =
-        reports::prepareFromFile(cli.paths(), reports::templatePath(cli.paths(), templateName),
-                                 reports::ResultSetRows(rows), options);
+        prepareProgramReport(cli, templateName, rows, programPrintOptions());
     tellLeftOut(report);
     writePdf(report, rows, pdf, title);
 }
@@ -313,17 +327,27 @@ bool listCommand(const QStringList &arguments, const char *subject, const char *
 }
 
 // The settlement table of "Tisk tabulky" as a PDF file: the same query and template, no window.
+// With --explain the "Rozpis ceny" of each ticket follows the table.
 int printTable(const QStringList &arguments)
 {
+    QStringList options = arguments;
+    const bool explained = options.removeAll(QStringLiteral("--explain")) > 0;
     tickets::ListInputs inputs;
     QString pdf;
-    if (!listCommand(arguments, "table", "--pdf", inputs, pdf))
+    if (!listCommand(options, "table", "--pdf", inputs, pdf))
         return usage();
     CliSession cli;
     cli.connectAsProgram();
-    const db::ResultSet rows =
-        cli.session().connection().query(reports::tablePrintStatement(inputs));
-    writePdf(cli, QStringLiteral("tab1"), rows, pdf, QStringLiteral("Tisk tabulky"));
+    db::Connection &connection = cli.session().connection();
+    const db::ResultSet rows = connection.query(reports::tablePrintStatement(inputs));
+    const reports::PrepareOptions prepare = programPrintOptions();
+    reports::PreparedReport report =
+        prepareProgramReport(cli, QStringLiteral("tab1"), rows, prepare);
+    if (explained)
+        reports::appendPriceExplanations(cli.paths(), connection, rows,
+                                         tickets::ticketTable(inputs.archive), prepare, report);
+    tellLeftOut(report);
+    writePdf(report, rows, pdf, QStringLiteral("Tisk tabulky"));
     return 0;
 }
 

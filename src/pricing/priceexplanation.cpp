@@ -31,6 +31,11 @@ QString shown(const QString &text, int decimals)
     return text.isEmpty() ? QStringLiteral("—") : figure(text.toDouble(), decimals);
 }
 
+QString shownText(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("—") : text;
+}
+
 QMap<QString, QString> columnsOf(const db::ResultSet &rows)
 {
     QMap<QString, QString> out;
@@ -83,9 +88,9 @@ PriceExplanation explainSettlement(db::Connection &connection, const tickets::Ti
         l << QStringLiteral("Partner %1: IČO %2, DIČ %3 z adresáře")
                  .arg(partnerCode, found.partner.text(0, 0), found.partner.text(0, 1));
     else
-        l << QStringLiteral("Partner %1 v adresáři není: IČO a DIČ zůstávají (%2, %3)")
-                 .arg(partnerCode, out.stored.value(QStringLiteral("ICO")),
-                      out.stored.value(QStringLiteral("DIC")));
+        l << QStringLiteral("Partner %1 v adresáři není: IČO a DIČ zůstávají, jak jsou (%2, %3)")
+                 .arg(partnerCode, shownText(out.stored.value(QStringLiteral("ICO"))),
+                      shownText(out.stored.value(QStringLiteral("DIC"))));
 
     const auto service = [&](const QString &name, const db::ResultSet &rows, const char *reading,
                              const QString &column) {

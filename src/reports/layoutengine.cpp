@@ -105,7 +105,7 @@ public:
                                     : m_object + QStringLiteral(": ") + error.message});
         }
         fillTotalPages();
-        return {m_report, std::move(m_pages), m_missing};
+        return {m_report, std::move(m_pages), m_missing, {}};
     }
 
     // ExpressionContext

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -32,12 +33,27 @@ struct PreparedReport {
     std::shared_ptr<const ReportTemplate> source;
     std::vector<PreparedPage> pages;
     QStringList missingValues; // fields the data lack and variables without a value: printed empty
+    std::vector<std::shared_ptr<const ReportTemplate>> appendedSources; // of pages appended
 
-    // What the pages leave out: the template's parts the engine does not draw, then the values
+    // What the pages leave out: the templates' parts the engine does not draw, then the values
     // that printed empty.
     QStringList leftOut() const
     {
-        return source ? source->warnings + missingValues : missingValues;
+        QStringList out = source ? source->warnings : QStringList();
+        for (const auto &appended : appendedSources)
+            out += appended->warnings;
+        return out + missingValues;
+    }
+
+    // Another report's pages behind these, its template kept with them.
+    void append(PreparedReport &&more)
+    {
+        std::move(more.pages.begin(), more.pages.end(), std::back_inserter(pages));
+        if (more.source)
+            appendedSources.push_back(std::move(more.source));
+        appendedSources.insert(appendedSources.end(), more.appendedSources.begin(),
+                               more.appendedSources.end());
+        missingValues += more.missingValues;
     }
 };
 

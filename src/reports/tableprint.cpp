@@ -1,6 +1,15 @@
 #include "tableprint.h"
 
+#include "db/error.h"
+#include "db/resultset.h"
+#include "layoutengine.h"
+#include "pricing/priceexplanation.h"
+#include "reportfiles.h"
+#include "textrows.h"
 #include "tickets/listquery.h"
+#include "tickets/ticketrow.h"
+
+#include <QFileInfo>
 
 namespace reports {
 
@@ -23,6 +32,27 @@ bool hasPlaceholderCompany(const PreparedReport &report)
                     if (part.literal.contains(QStringLiteral("IČO: 00000000")))
                         return true;
     return false;
+}
+
+void appendPriceExplanations(const app::AppPaths &paths, db::Connection &connection,
+                             const db::ResultSet &tableRows, const QString &table,
+                             const PrepareOptions &options, PreparedReport &report)
+{
+    const QStringList shown{QStringLiteral("CISLODOKLA"), QStringLiteral("KODPAR"),
+                            QStringLiteral("NAZEVPODNI")};
+    TextRows rows(shown + QStringList{QStringLiteral("ROZPIS")});
+    for (int position = 0; position < tableRows.rowCount(); ++position) {
+        const tickets::TicketRow ticket(tableRows, position);
+        QStringList row;
+        for (const QString &column : shown)
+            row << ticket.text(column);
+        row << pricing::explainSettlement(connection, ticket, table).lines.join(u'\n');
+        rows.append(row);
+    }
+    const QString path = templatePath(paths, QStringLiteral("rozpis"));
+    if (!QFileInfo(path).isFile())
+        throw vk::Error(QStringLiteral("Šablona rozpisu ceny %1 nebyla nalezena.").arg(path));
+    report.append(prepareFromFile(paths, path, rows, options));
 }
 
 } // namespace reports

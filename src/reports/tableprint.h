@@ -4,6 +4,13 @@
 
 #include <QString>
 
+namespace app {
+struct AppPaths;
+}
+namespace db {
+class Connection;
+class ResultSet;
+} // namespace db
 namespace tickets {
 struct ListInputs;
 }
@@ -17,5 +24,14 @@ QString tablePrintStatement(const tickets::ListInputs &inputs);
 // Whether the report still carries the company block the program ships as a placeholder (the
 // site has not filled in its own name, address and numbers).
 bool hasPlaceholderCompany(const PreparedReport &report);
+
+struct PrepareOptions;
+
+// "Rozpis ceny" of every ticket of the table, behind its pages: the template "rozpis" over one
+// row per ticket (CISLODOKLA, KODPAR, NAZEVPODNI and the explanation in ROZPIS). Each
+// explanation runs the settlement's look-ups and script, taken back.
+void appendPriceExplanations(const app::AppPaths &paths, db::Connection &connection,
+                             const db::ResultSet &tableRows, const QString &table,
+                             const PrepareOptions &options, PreparedReport &report);
 
 } // namespace reports

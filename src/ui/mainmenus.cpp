@@ -87,6 +87,8 @@ void buildGridMenu(QMainWindow *window, MainMenus &m)
     m.rozpisCeny->setShortcutContext(Qt::WindowShortcut);
     window->addAction(m.rozpisCeny); // the key works without the menu open
     m.historieZmen = item(grid, "HistorieZmen1", QStringLiteral("Historie změn"));
+    m.tiskTabulkyRozpis =
+        item(grid, "TiskTabulkySRozpisem1", QStringLiteral("Tisk tabulky s rozpisem ceny"));
 }
 
 } // namespace

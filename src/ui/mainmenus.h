@@ -39,6 +39,7 @@ struct MainMenus {
     QAction *tiskCmr = nullptr;
     QAction *rozpisCeny = nullptr;
     QAction *historieZmen = nullptr;
+    QAction *tiskTabulkyRozpis = nullptr;
 };
 
 MainMenus buildMainMenus(QMainWindow *window);

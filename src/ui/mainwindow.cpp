@@ -158,6 +158,8 @@ void MainWindow::connectActions()
             guarded([this] { showPriceExplanation(m_session, this); }));
     connect(m_menus.historieZmen, &QAction::triggered, this,
             guarded([this] { showTicketHistory(m_session, this); }));
+    connect(m_menus.tiskTabulkyRozpis, &QAction::triggered, this,
+            guarded([this] { printTicketTable(m_session, this, true); }));
     connect(m_bottom->zapisDodavky, &QPushButton::clicked, this,
             guarded([this] { DeliveryDialog::open(m_session, this); }));
     connect(m_menus.cenik, &QAction::triggered, this,

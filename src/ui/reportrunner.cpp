@@ -17,7 +17,7 @@
 namespace ui {
 
 void runReport(app::Session &session, const QString &baseName, const reports::RowSource &rows,
-               QWidget *parent)
+               QWidget *parent, const ReportCompletion &complete)
 {
     const QString path = reports::templatePath(session.paths(), baseName);
     if (reports::isDesignMode(QCoreApplication::arguments().mid(1))) {
@@ -31,6 +31,8 @@ void runReport(app::Session &session, const QString &baseName, const reports::Ro
         reports::PrepareOptions options;
         options.oneDataSet = true;
         report = reports::prepareFromFile(session.paths(), path, rows, options);
+        if (complete)
+            complete(options, report);
     } catch (const reports::PrepareError &error) {
         reportError(QStringLiteral("Sestavu %1 nelze připravit:\n").arg(baseName) +
                     error.messages().join(u'\n'));
@@ -57,14 +59,21 @@ void editTemplate(app::Session &session, QWidget *parent)
     designer.exec();
 }
 
-void printTicketTable(app::Session &session, QWidget *parent)
+void printTicketTable(app::Session &session, QWidget *parent, bool explained)
 {
     db::ResultSet rows;
     {
         WaitCursor wait;
         rows = session.connection().query(reports::tablePrintStatement(session.listing().inputs()));
     }
-    runReport(session, QStringLiteral("tab1"), reports::ResultSetRows(rows), parent);
+    ReportCompletion explanations;
+    if (explained)
+        explanations = [&](const reports::PrepareOptions &options,
+                           reports::PreparedReport &report) {
+            reports::appendPriceExplanations(session.paths(), session.connection(), rows,
+                                             session.listing().table(), options, report);
+        };
+    runReport(session, QStringLiteral("tab1"), reports::ResultSetRows(rows), parent, explanations);
 }
 
 } // namespace ui

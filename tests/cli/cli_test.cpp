@@ -202,11 +202,8 @@ TEST(Cli, printTableWritesTheSettlementTableAsPdf)
         ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
         EXPECT_EQ(printed.output, QStringLiteral("printed 3 rows on 1 pages to %1\n").arg(pdf));
 
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(text.waitForFinished(10000));
-        QString page = QString::fromUtf8(text.readAllStandardOutput());
+        QString page = runTool(QStringLiteral("pdftotext"),
+                               {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         page.replace(QChar(0xA0), u' ');
         for (const char *expected :
              {"zákazník:",    "ZD Kněžice",   "Datum",      "Výkupní",
@@ -240,6 +237,46 @@ TEST(Cli, printTableWritesTheSettlementTableAsPdf)
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_TRUE(empty.errors.contains(QStringLiteral("žádnou stránku")))
         << empty.errors.toStdString();
+}
+
+// The table with "Rozpis ceny" of each ticket behind it: the explanations run the settlement
+// and take it back, so printing changes no ticket.
+TEST(Cli, printTableExplainedAppendsEachTicketsExplanationAndChangesNothing)
+{
+    TestDatabase database;
+    TestSite site;
+    site.writeLogonFor(database);
+    db::Connection &db = database.connection();
+    db.exec(QStringLiteral(
+        "insert into vazlab (CISLODOKLA, DATUM, TYPDOKLADU, KODPAR, NAZEVPODNI, KOMODITA, NETTO, "
+        "VLHKOST, NECISTOTY, NC, NCCELKEM, DATCASVST) values "
+        "(601, '2026-08-01', '01 Příjem', '10001', 'ZD Kněžice', '61', 10000, 16, 2, 4800, "
+        "47040, '2026-08-01 10:00:00'),"
+        "(602, '2026-08-02', '01 Příjem', '10001', 'ZD Kněžice', '61', 8000, null, 1, null, "
+        "null, null)"));
+    db.exec(QStringLiteral("insert into vazlabcenik (KOMODITA, N_OD, N_DO, OBJEM_OD, OBJEM_DO, "
+                           "SITO_OD, SITO_DO, NECIST_OD, NECIST_DO, PC, KURZ, ZAKL_VLHKOST) "
+                           "values ('61', 0, 100, 0, 100, 0, 100, 0, 100, 5000, 1, 14.5)"));
+    const QString checksum = QStringLiteral("checksum table vazlab");
+    const QString before = db.query(checksum).text(0, 1);
+
+    const QString pdf = site.workingDir() + QStringLiteral("/tab1.pdf");
+    const Outcome printed = runCli({QStringLiteral("print"), QStringLiteral("table"),
+                                    QStringLiteral("--pdf"), pdf, QStringLiteral("--explain")},
+                                   site.workingDir(), "cs_CZ.UTF-8");
+    ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
+    EXPECT_EQ(printed.output, QStringLiteral("printed 2 rows on 2 pages to %1\n").arg(pdf));
+    EXPECT_EQ(db.query(checksum).text(0, 1), before);
+
+    QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    text.replace(QChar(0xA0), u' ');
+    const QString appendix = text.section(u'\f', 1);
+    for (const char *expected :
+         {"Rozpis ceny", "Vážní list 601", "Vážní list 602", "ZD Kněžice",
+          "Srážka vlhkosti: 10 000 kg × (16,00 − 14,50) % = 150 kg",
+          "Dnešní ceníky by daly jiné hodnoty: cena 4 800,00 → 5 000,00 Kč/t",
+          "Celkem: 7 920 kg × 5 000,00 Kč/t = 39 600,00 Kč", "Strana 1 / 1"})
+        EXPECT_TRUE(appendix.contains(QString::fromUtf8(expected))) << expected;
 }
 
 TEST(Cli, sequenceAndUpdateChecks)
@@ -297,10 +334,7 @@ TEST(Cli, printTemplatePrintsAnyTemplateOverAQuery)
     EXPECT_EQ(printed.output, QStringLiteral("printed 1 rows on 1 pages to %1\n").arg(pdf));
     EXPECT_EQ(printed.errors, QStringLiteral("Skript šablony se nevykonává.\n"
                                              "Pole \"CHYBI\" v datech sestavy není.\n"));
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(10000));
-    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput())
+    EXPECT_TRUE(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
                     .contains(QStringLiteral("ZD Kněžice: 12,5 t")));
 
     QFile::remove(pdf);

@@ -29,3 +29,12 @@ inline Outcome runCli(const QStringList &arguments, const QString &workingDir = 
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }
+
+// What a tool (pdftotext, pdfinfo) writes to its standard output.
+inline QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(20000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}

@@ -21,14 +21,6 @@ struct CorpusCase {
     QStringList captions;
 };
 
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(20000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // A template of the test's own, written into the site's working folder and printed over the
 // query to `<name>.pdf` there.
 Outcome printOwnTemplate(const TestSite &site, const QString &name, const QByteArray &xml,

@@ -39,7 +39,7 @@ QStringList overflowingCaptions(const QList<ReportObject> &objects)
 TEST(ShippedTemplates, everyCaptionFitsItsBox)
 {
     installFontSubstitutes();
-    for (const char *name : {"tab1", "cmr", "prohla", "skl1", "skl1n", "skl2", "skl2n"}) {
+    for (const char *name : {"tab1", "cmr", "prohla", "skl1", "skl1n", "skl2", "skl2n", "rozpis"}) {
         const ReportTemplate report =
             ReportTemplate::load(sourcePath(QStringLiteral("fr3/%1.fr3").arg(QLatin1String(name))));
         QStringList faults;
