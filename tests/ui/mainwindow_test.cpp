@@ -96,7 +96,8 @@ TEST_F(MainWindowTest, menusCarryTheirCaptionsInOrder)
                            QStringLiteral("FILTR - smazat poslední"), QStringLiteral("-"),
                            QStringLiteral("Export do Excelu"), QStringLiteral("-"),
                            QStringLiteral("Tisk CMR"), QStringLiteral("-"),
-                           QStringLiteral("Rozpis ceny"), QStringLiteral("Historie změn")}));
+                           QStringLiteral("Rozpis ceny"), QStringLiteral("Historie změn"),
+                           QStringLiteral("Tisk tabulky s rozpisem ceny")}));
     EXPECT_EQ(captionsOf(window->menus().filtr),
               (QStringList{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral(">"),
                            QStringLiteral(">="), QStringLiteral("<"), QStringLiteral("<=")}));
