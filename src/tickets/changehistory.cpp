@@ -23,13 +23,6 @@ Notice &notice()
 
 const QString Before = QStringLiteral("vk_zmeny_pred");
 
-QString insertChanges(const QStringList &selects)
-{
-    return QStringLiteral("INSERT INTO vazlabzmeny (idvazlab, cislodokla, rok, sloupec, puvodni, "
-                          "nova, cislopc, uzivatel, cas, akce)\r\n") +
-           selects.join(QStringLiteral("\r\nunion all "));
-}
-
 } // namespace
 
 void setChangeAuthor(ChangeAuthor author)
@@ -113,16 +106,13 @@ HistoryStatements ChangeHistory::aroundReplacement(const QString &number, int ye
 HistoryStatements ChangeHistory::inVariables(TicketId id) const
 {
     QStringList variables;
-    QStringList changes;
+    QStringList olds;
+    QStringList news;
     for (int i = 0; i < m_columns.size(); ++i) {
-        const QString column = identifier(m_columns[i]);
-        const QString old = QStringLiteral("@vk_zmena%1").arg(i);
-        variables << old;
-        changes << QStringLiteral("select n.id, n.CISLODOKLA, year(n.DATUM), %1, cast(%2 as char), "
-                                  "cast(n.%3 as char), %4 from %5 n where n.id = %6 and not (%2 "
-                                  "<=> n.%3)")
-                       .arg(sql::text(m_columns[i]), old, column, author(), m_table)
-                       .arg(id);
+        const QString variable = QStringLiteral("@vk_zmena%1").arg(i);
+        variables << variable;
+        olds << variable;
+        news << QStringLiteral("n.") + identifier(m_columns[i]);
     }
     QStringList columns;
     for (const QString &column : m_columns)
@@ -130,25 +120,60 @@ HistoryStatements ChangeHistory::inVariables(TicketId id) const
     return {{QStringLiteral("SELECT %1 INTO %2 FROM %3 WHERE id = %4")
                  .arg(columns.join(u','), variables.join(u','), m_table)
                  .arg(id)},
-            {insertChanges(changes)}};
+            {insertChanges(
+                QStringLiteral("%1 n where n.id = %2").arg(m_table).arg(id),
+                {QStringLiteral("n.id"), QStringLiteral("n.CISLODOKLA"), QStringLiteral("n.DATUM")},
+                olds, news)}};
 }
 
 // The rows `where` takes are copied to a temporary table before the change and compared after
 // it with the rows `join` finds for them; a row the change deleted leaves its last values.
 HistoryStatements ChangeHistory::throughTable(const QString &where, const QString &join) const
 {
-    QStringList changes;
+    QStringList olds;
+    QStringList news;
     for (const QString &name : m_columns) {
-        const QString column = identifier(name);
-        changes << QStringLiteral("select ifnull(n.id, b.id), b.CISLODOKLA, year(b.DATUM), %1, "
-                                  "cast(b.%2 as char), cast(n.%2 as char), %3 from %4 b left join "
-                                  "%5 n on %6 where not (b.%2 <=> n.%2)")
-                       .arg(sql::text(name), column, author(), Before, m_table, join);
+        olds << QStringLiteral("b.") + identifier(name);
+        news << QStringLiteral("n.") + identifier(name);
     }
     return {{QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(Before),
              QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT * FROM %2 WHERE %3")
                  .arg(Before, m_table, where)},
-            {insertChanges(changes), QStringLiteral("DROP TEMPORARY TABLE %1").arg(Before)}};
+            {insertChanges(QStringLiteral("%1 b left join %2 n on %3").arg(Before, m_table, join),
+                           {QStringLiteral("ifnull(n.id, b.id)"), QStringLiteral("b.CISLODOKLA"),
+                            QStringLiteral("b.DATUM")},
+                           olds, news),
+             QStringLiteral("DROP TEMPORARY TABLE %1").arg(Before)}};
+}
+
+// One statement writes a row per ticket and column whose value changed: each ticket of `from`
+// (its id, number and date in `ticket`) is crossed with the columns' positions, and ELT picks
+// the position's name, old value and new value. Values are compared as bytes of their text, so
+// a change of letter case or of trailing spaces is a change too.
+QString ChangeHistory::insertChanges(const QString &from, const TicketColumns &ticket,
+                                     const QStringList &olds, const QStringList &news) const
+{
+    QStringList names;
+    QStringList positions;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        names << sql::text(m_columns[i]);
+        positions << QStringLiteral("select %1 k").arg(i + 1);
+    }
+    const auto texts = [](const QStringList &values) {
+        QStringList out;
+        for (const QString &value : values)
+            out << QStringLiteral("cast(%1 as char)").arg(value);
+        return out.join(QStringLiteral(", "));
+    };
+    return QStringLiteral("INSERT INTO vazlabzmeny (idvazlab, cislodokla, rok, sloupec, puvodni, "
+                          "nova, cislopc, uzivatel, cas, akce)\r\n"
+                          "select idvazlab, cislodokla, rok, sloupec, puvodni, nova, %1 from "
+                          "(select %2 idvazlab, %3 cislodokla, year(%4) rok, k, elt(k, %5) "
+                          "sloupec, elt(k, %6) puvodni, elt(k, %7) nova\r\nfrom (%8) positions "
+                          "join %9) c where not (binary puvodni <=> binary nova) order by "
+                          "idvazlab, k")
+        .arg(author(), ticket.id, ticket.number, ticket.date, names.join(QStringLiteral(", ")),
+             texts(olds), texts(news), positions.join(QStringLiteral(" union all ")), from);
 }
 
 db::Script ChangeHistory::wrap(const db::Script &script, const QList<TicketId> &ids) const

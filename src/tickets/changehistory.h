@@ -53,7 +53,14 @@ public:
     db::Script wrap(const db::Script &script, const QList<TicketId> &ids) const;
 
 private:
+    struct TicketColumns { // expressions of a ticket's id, number and date
+        QString id;
+        QString number;
+        QString date;
+    };
     QString author() const;
+    QString insertChanges(const QString &from, const TicketColumns &ticket, const QStringList &olds,
+                          const QStringList &news) const;
     HistoryStatements inVariables(TicketId id) const;
     HistoryStatements throughTable(const QString &where, const QString &join) const;
 

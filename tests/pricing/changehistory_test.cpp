@@ -14,8 +14,8 @@ protected:
     {
         tickets::setChangeAuthor({QStringLiteral("04"), QStringLiteral("vahy")});
         database.connection().exec(QStringLiteral(
-            "insert into vazlab (id, CISLODOKLA, DATUM, SKLAD, SPZ) values "
-            "(7, 101, '2026-08-03', 'A''s', null), (8, 102, '2026-08-04', null, 'x')"));
+            "insert into vazlab (id, CISLODOKLA, DATUM, SKLAD, SPZ, NAZEVPODNI) values "
+            "(7, 101, '2026-08-03', 'A''s', null, 'zd'), (8, 102, '2026-08-04', null, 'x', null)"));
     }
     db::Script script(const QString &statements)
     {
@@ -40,18 +40,20 @@ TEST_F(ChangeHistoryTest, eachChangedColumnIsOneRowWithItsOldAndNewValueExactly)
     db::runScript(
         connection,
         tickets::ChangeHistory(connection, QStringLiteral("vazlab"), QStringLiteral("zkouška"))
-            .wrap(script(QStringLiteral("update vazlab set SKLAD='x\"y''z', SPZ=null "
-                                        "where id in (7, 8); delete from vazlab where "
-                                        "id=8;")),
+            .wrap(script(QStringLiteral("update vazlab set SKLAD='x\"y''z', SPZ=null, "
+                                        "NAZEVPODNI=upper(NAZEVPODNI) where id in (7, 8); "
+                                        "delete from vazlab where id=8;")),
                   {7, 8}));
-    EXPECT_EQ(history(), QStringLiteral("7|101|2026|SKLAD|A's|x\"y'z|04|vahy|zkouška\n"
+    // a change of letter case is a change
+    EXPECT_EQ(history(), QStringLiteral("7|101|2026|NAZEVPODNI|zd|ZD|04|vahy|zkouška\n"
+                                        "7|101|2026|SKLAD|A's|x\"y'z|04|vahy|zkouška\n"
                                         "8|102|2026|CISLODOKLA|102|NULL|04|vahy|zkouška\n"
                                         "8|102|2026|DATUM|2026-08-04|NULL|04|vahy|zkouška\n"
                                         "8|102|2026|id|8|NULL|04|vahy|zkouška\n"
                                         "8|102|2026|SPZ|x|NULL|04|vahy|zkouška"))
         << history().toStdString();
     const QStringList lines = tickets::historyOf(connection, 7);
-    ASSERT_EQ(lines.size(), 1);
+    ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(
         lines[0].endsWith(QStringLiteral("  zkouška  SKLAD: \"A's\" → \"x\"y'z\"  (PC 04, vahy)")))
         << lines[0].toStdString();
