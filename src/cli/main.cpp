@@ -45,6 +45,13 @@ QTextStream &err()
     return stream;
 }
 
+// A change that could not be kept in the tickets' history is said once.
+void tellHistoryOff()
+{
+    if (const QString notice = tickets::takeHistoryNotice(); !notice.isEmpty())
+        err() << notice << Qt::endl;
+}
+
 int usage()
 {
     err() << "usage: vovuvakor-cli --version | check-connection | import [FILE] | watch [FILE]"
@@ -149,6 +156,7 @@ int watch(const QStringList &arguments)
                   << number << " from " << file << Qt::endl;
         else
             err() << cli.dialogue().lastMessage() << Qt::endl;
+        tellHistoryOff();
         return outcome;
     };
     hooks.reportFailure = [](const QString &failure) { err() << failure << Qt::endl; };
@@ -541,9 +549,7 @@ int main(int argc, char *argv[])
         return usage();
     try {
         const int code = runCommand(arguments);
-        // a change that could not be kept in the tickets' history is said once
-        if (const QString notice = tickets::takeHistoryNotice(); !notice.isEmpty())
-            err() << notice << '\n';
+        tellHistoryOff();
         return code;
     } catch (const vk::Error &error) {
         err() << error.message() << '\n';
