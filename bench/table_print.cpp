@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
 
     clock.restart();
     const reports::PreparedReport report = reports::prepareFromFile(
-        {}, QString::fromLocal8Bit(argv[3]), reports::ResultSetRows(rows), {});
+        app::AppPaths({}, {}), QString::fromLocal8Bit(argv[3]), reports::ResultSetRows(rows), {});
     const double layout = clock.nsecsElapsed() / 1e9;
 
     clock.restart();

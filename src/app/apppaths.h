@@ -9,13 +9,31 @@ namespace app {
 // the shared settings one folder above the working directory, dumps and layout files in the
 // working directory.
 struct AppPaths {
+    AppPaths(QString program, QString working, QString settings = {})
+        : programDir(std::move(program))
+        , workingDir(std::move(working))
+        , settingsDir(std::move(settings))
+    {
+    }
+
     QString programDir;
     QString workingDir;
+    QString settingsDir; // where vovuvaKOR.ini is kept; empty: the program's folder
 
-    QString programIni() const { return programDir + QStringLiteral("/vovuvaKOR.ini"); }
+    QString programIni() const
+    {
+        return (settingsDir.isEmpty() ? programDir : settingsDir) +
+               QStringLiteral("/vovuvaKOR.ini");
+    }
     QString logonIni() const { return workingDir + QStringLiteral("/../kavrid05.ini"); }
     QString inWorkingDir(const QString &name) const { return workingDir + u'/' + name; }
     QString inProgramDir(const QString &name) const { return programDir + u'/' + name; }
 };
+
+// The paths of the program started from `programDir` in the current directory. Its settings
+// stay beside it where that folder is writable; where it is not (an installed package), they
+// are the user's own in the configuration folder ($XDG_CONFIG_HOME/vovuvaKOR), begun as a copy
+// of the settings shipped beside the program.
+AppPaths programPaths(const QString &programDir);
 
 } // namespace app

@@ -175,7 +175,7 @@ QList<UnpricedTicket> assignPrices(tickets::TicketListing &listing, db::Connecti
 }
 
 QList<UnpricedTicket> settleTickets(db::Connection &connection, const QList<tickets::TicketId> &ids,
-                                    bool archive)
+                                    bool archive, const std::function<void(int)> &settledCount)
 {
     const QString table = tickets::ticketTable(archive);
     QList<UnpricedTicket> unpriced;
@@ -185,6 +185,8 @@ QList<UnpricedTicket> settleTickets(db::Connection &connection, const QList<tick
     for (const tickets::TicketId id : ids) {
         const db::ResultSet rows = ticketById(connection, table, id);
         settle(connection, tickets::TicketRow(rows, 0), table, history, unpriced, settled);
+        if (settledCount)
+            settledCount(settled);
     }
     return unpriced;
 }

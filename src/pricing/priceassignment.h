@@ -5,6 +5,7 @@
 #include "tickets/ticketrow.h"
 
 #include <QList>
+#include <functional>
 
 namespace db {
 class Connection;
@@ -53,9 +54,11 @@ db::Script settlementScript(db::Connection &connection, const tickets::TicketRow
 // and rolls back the failing ticket's script. Gives the tickets left without a price.
 QList<UnpricedTicket> assignPrices(tickets::TicketListing &listing, db::Connection &connection);
 
-// The same for tickets given by id (the command line), in the order given.
+// The same for tickets given by id (the command line), in the order given; `settledCount` is
+// told after each ticket how many are settled.
 QList<UnpricedTicket> settleTickets(db::Connection &connection, const QList<tickets::TicketId> &ids,
-                                    bool archive);
+                                    bool archive,
+                                    const std::function<void(int)> &settledCount = {});
 
 // A ticket's row by its id, as the settlement reads it; a missing ticket is an error naming it.
 db::ResultSet ticketById(db::Connection &connection, const QString &table, tickets::TicketId id);

@@ -1,10 +1,10 @@
+#include "app/apppaths.h"
 #include "app/workstationlocale.h"
 #include "ui/mainwindow.h"
 #include "ui/singleinstance.h"
 #include "ui/translations.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTimer>
 
 int main(int argc, char *argv[])
@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vovuvaKOR"));
     ui::installCzechQtTexts();
-    const app::AppPaths paths{QApplication::applicationDirPath(), QDir::currentPath()};
+    const app::AppPaths paths = app::programPaths(QApplication::applicationDirPath());
     app::useWorkstationLocale(paths.programIni());
 
     ui::SingleInstance instance(QApplication::applicationName().toUpper());

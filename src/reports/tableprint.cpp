@@ -36,7 +36,8 @@ bool hasPlaceholderCompany(const PreparedReport &report)
 
 void appendPriceExplanations(const app::AppPaths &paths, db::Connection &connection,
                              const db::ResultSet &tableRows, const QString &table,
-                             const PrepareOptions &options, PreparedReport &report)
+                             const PrepareOptions &options, PreparedReport &report,
+                             const std::function<void(int)> &explainedCount)
 {
     const QStringList shown{QStringLiteral("CISLODOKLA"), QStringLiteral("KODPAR"),
                             QStringLiteral("NAZEVPODNI")};
@@ -48,6 +49,8 @@ void appendPriceExplanations(const app::AppPaths &paths, db::Connection &connect
             row << ticket.text(column);
         row << pricing::explainSettlement(connection, ticket, table).lines.join(u'\n');
         rows.append(row);
+        if (explainedCount)
+            explainedCount(position + 1);
     }
     const QString path = templatePath(paths, QStringLiteral("rozpis"));
     if (!QFileInfo(path).isFile())

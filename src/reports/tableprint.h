@@ -3,6 +3,7 @@
 #include "preparedreport.h"
 
 #include <QString>
+#include <functional>
 
 namespace app {
 struct AppPaths;
@@ -30,8 +31,10 @@ struct PrepareOptions;
 // "Rozpis ceny" of every ticket of the table, behind its pages: the template "rozpis" over one
 // row per ticket (CISLODOKLA, KODPAR, NAZEVPODNI and the explanation in ROZPIS). Each
 // explanation runs the settlement's look-ups and script, taken back.
+// `explainedCount` is told after each ticket how many are explained.
 void appendPriceExplanations(const app::AppPaths &paths, db::Connection &connection,
                              const db::ResultSet &tableRows, const QString &table,
-                             const PrepareOptions &options, PreparedReport &report);
+                             const PrepareOptions &options, PreparedReport &report,
+                             const std::function<void(int)> &explainedCount = {});
 
 } // namespace reports

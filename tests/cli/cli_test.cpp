@@ -279,6 +279,49 @@ TEST(Cli, printTableExplainedAppendsEachTicketsExplanationAndChangesNothing)
         EXPECT_TRUE(appendix.contains(QString::fromUtf8(expected))) << expected;
 }
 
+TEST(Cli, helpTellsEveryCommandAndAWrongUseNamesItself)
+{
+    const Outcome help = runCli({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.errors.isEmpty());
+    for (const char *command :
+         {"check-connection", "import", "watch", "settle", "explain", "history", "check-sequence",
+          "update-check", "print table", "print template", "stock", "export list", "--version",
+          "3  done with warnings"})
+        EXPECT_TRUE(help.output.contains(QLatin1String(command))) << command;
+    const Outcome settleHelp = runCli({QStringLiteral("settle"), QStringLiteral("--help")});
+    EXPECT_EQ(settleHelp.exitCode, 0);
+    EXPECT_TRUE(settleHelp.output.startsWith(
+        QStringLiteral("Usage: vovuvakor-cli settle --id N [--id M …] [--archive]\n")));
+    EXPECT_TRUE(settleHelp.output.contains(QStringLiteral("--id <N>")));
+
+    // refused before anything is connected, with the reason and where to read more
+    const struct {
+        QStringList arguments;
+        const char *error;
+    } wrongUses[] = {
+        {{"frob"}, "vovuvakor-cli: unknown command 'frob'"},
+        {{"settle", "--bogus"}, "vovuvakor-cli settle: Unknown option 'bogus'."},
+        {{"settle", "--id", "x"}, "vovuvakor-cli settle: --id needs a whole number, not 'x'"},
+        {{"settle"}, "vovuvakor-cli settle: --id is needed"},
+        {{"print", "table"}, "vovuvakor-cli print table: --pdf is needed"},
+        {{"print", "table", "--pdf", "a.pdf", "--type", "some"},
+         "vovuvakor-cli print table: --type is receipts, issues or all, not 'some'"},
+        {{"check-sequence"}, "vovuvakor-cli check-sequence: missing FROM"},
+        {{"history", "--id", "1", "extra"}, "vovuvakor-cli history: unexpected argument 'extra'"},
+        {{"stock", "--from", "2026-13-01", "--to", "2026-12-31", "--pdf", "s.pdf"},
+         "vovuvakor-cli stock: --from needs a date as YYYY-MM-DD, not '2026-13-01'"},
+    };
+    for (const auto &use : wrongUses) {
+        const Outcome wrong = runCli(use.arguments);
+        EXPECT_EQ(wrong.exitCode, 2) << use.error;
+        EXPECT_TRUE(wrong.errors.startsWith(QString::fromUtf8(use.error) + u'\n'))
+            << wrong.errors.toStdString();
+        EXPECT_TRUE(wrong.errors.contains(QStringLiteral("--help'"))) << use.error;
+        EXPECT_TRUE(wrong.output.isEmpty());
+    }
+}
+
 TEST(Cli, sequenceAndUpdateChecks)
 {
     TestDatabase database;

@@ -1,0 +1,25 @@
+#include "apppaths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace app {
+
+AppPaths programPaths(const QString &programDir)
+{
+    AppPaths paths{programDir, QDir::currentPath(), {}};
+    if (QFileInfo(programDir).isWritable())
+        return paths;
+    paths.settingsDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                        QStringLiteral("/vovuvaKOR");
+    const QString own = paths.programIni();
+    const QString shipped = programDir + QStringLiteral("/vovuvaKOR.ini");
+    if (!QFileInfo::exists(own) && QDir().mkpath(paths.settingsDir) && QFileInfo::exists(shipped) &&
+        QFile::copy(shipped, own))
+        QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                       QFile::ReadOther);
+    return paths;
+}
+
+} // namespace app

@@ -1,0 +1,44 @@
+#include "clisession.h"
+
+#include "app/platforminfo.h"
+#include "app/startup.h"
+#include "app/storedvalues.h"
+#include "tickets/changehistory.h"
+
+#include <QCoreApplication>
+
+namespace cli {
+
+app::AppPaths programPaths()
+{
+    return app::programPaths(QCoreApplication::applicationDirPath());
+}
+
+CliSession::CliSession()
+    : m_session(programPaths(), m_dialogue)
+{
+}
+
+void CliSession::connectAsProgram()
+{
+    app::startDatabase(m_session);
+    if (!m_session.connection().isOpen())
+        m_session.connection().open(); // says why the connection cannot be made
+    tickets::setChangeAuthor({m_session.state().stationNo, platform::userName()});
+}
+
+void CliSession::chooseFile(const QString &given)
+{
+    m_session.state().importFilePath =
+        given.isEmpty() ? app::StoredValues::load(m_session.paths().programIni()).openDialogFileName
+                        : given;
+}
+
+weighbridge::ImportOutcome CliSession::importAutomatically(QString *number)
+{
+    return weighbridge::importTicket(m_session.connection(),
+                                     weighbridge::importSettingsOf(m_session),
+                                     weighbridge::ImportMode::Automatic, m_dialogue, number);
+}
+
+} // namespace cli

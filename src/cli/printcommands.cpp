@@ -1,0 +1,266 @@
+#include "printcommands.h"
+
+#include "clisession.h"
+#include "exports/tableexports.h"
+#include "exports/workbook.h"
+#include "output.h"
+#include "reports/layoutengine.h"
+#include "reports/pdfexport.h"
+#include "reports/reportfiles.h"
+#include "reports/resultsetrows.h"
+#include "reports/tableprint.h"
+#include "stock/stockcomputation.h"
+#include "tickets/gridcolumns.h"
+#include "tickets/listquery.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace cli {
+
+namespace {
+
+const QString Archive = QStringLiteral("archive");
+const QString Type = QStringLiteral("type");
+const QString Filter = QStringLiteral("filter");
+const QString Pdf = QStringLiteral("pdf");
+const QString Xlsx = QStringLiteral("xlsx");
+
+// The list's table, type and filter: the options the list's print and export share.
+QList<QCommandLineOption> listOptions()
+{
+    return {QCommandLineOption(Archive, QStringLiteral("the archive's tickets (vazlab_arch)")),
+            valueOption(Type, QStringLiteral("receipts|issues|all"),
+                        QStringLiteral("which documents (default: all)")),
+            valueOption(Filter, QStringLiteral("\"where …\""),
+                        QStringLiteral("the list's filter: one condition"))};
+}
+
+tickets::ListInputs listInputs(const QCommandLineParser &parser)
+{
+    static const QStringList types{QStringLiteral("receipts"), QStringLiteral("issues"),
+                                   QStringLiteral("all")};
+    tickets::ListInputs inputs;
+    inputs.archive = parser.isSet(Archive);
+    inputs.typeIndex = 2;
+    if (parser.isSet(Type)) {
+        inputs.typeIndex = int(types.indexOf(parser.value(Type)));
+        if (inputs.typeIndex < 0)
+            throw WrongUseError(QStringLiteral("--type is receipts, issues or all, not '%1'")
+                                    .arg(parser.value(Type)));
+    }
+    inputs.filterClause = parser.value(Filter);
+    tickets::requireSingleCondition(inputs.filterClause);
+    return inputs;
+}
+
+// What the pages leave out goes to standard error, one line each.
+void tellLeftOut(const reports::PreparedReport &report)
+{
+    for (const QString &line : report.leftOut())
+        err() << line << '\n';
+}
+
+void writePdf(const reports::PreparedReport &report, const db::ResultSet &rows, const QString &pdf,
+              const QString &title)
+{
+    reports::writePdf(report, pdf, title);
+    out() << "printed " << rows.rowCount() << " rows on " << report.pages.size() << " pages to "
+          << pdf << '\n';
+}
+
+reports::PrepareOptions programPrintOptions()
+{
+    reports::PrepareOptions options;
+    options.oneDataSet = true; // the program's own prints have one data set
+    return options;
+}
+
+reports::PreparedReport prepareProgramReport(const CliSession &cli, const QString &templateName,
+                                             const db::ResultSet &rows)
+{
+    Progress progress(QStringLiteral("laying out ") + templateName, 0);
+    return reports::prepareFromFile(cli.paths(), reports::templatePath(cli.paths(), templateName),
+                                    reports::ResultSetRows(rows), programPrintOptions());
+}
+
+QString workbookExtension(const CliSession &cli)
+{
+    return exports::excelExtension(exports::officeVersions(cli.paths()));
+}
+
+// The settlement table of "Tisk tabulky" as a PDF file: the same query and template, no
+// window; with --explain the "Rozpis ceny" of each ticket follows the table.
+int printTable(const QCommandLineParser &parser)
+{
+    const tickets::ListInputs inputs = listInputs(parser);
+    const QString pdf = required(parser, Pdf);
+    CliSession cli;
+    cli.connectAsProgram();
+    const db::ResultSet rows = cli.connection().query(reports::tablePrintStatement(inputs));
+    reports::PreparedReport report = prepareProgramReport(cli, QStringLiteral("tab1"), rows);
+    if (parser.isSet(QStringLiteral("explain"))) {
+        Progress progress(QStringLiteral("explaining"), rows.rowCount());
+        reports::appendPriceExplanations(
+            cli.paths(), cli.connection(), rows, tickets::ticketTable(inputs.archive),
+            programPrintOptions(), report, [&](int done) { progress.step(done); });
+    }
+    tellLeftOut(report);
+    writePdf(report, rows, pdf, QStringLiteral("Tisk tabulky"));
+    return Done;
+}
+
+// Any template over any query: the query's rows are the rows of every data set the template
+// names. With --strict a field the rows lack or a variable without a value fails the print
+// (nothing written) instead of printing empty.
+int printTemplate(const QCommandLineParser &parser)
+{
+    const QString file = parser.positionalArguments()[0];
+    const QString query = required(parser, QStringLiteral("query"));
+    const QString pdf = required(parser, Pdf);
+    if (!QFile::exists(file))
+        throw vk::Error(QStringLiteral("Šablona %1 neexistuje.").arg(file));
+    CliSession cli;
+    cli.connectAsProgram();
+    const db::ResultSet rows = cli.connection().query(query);
+    const reports::PreparedReport report =
+        reports::prepareFromFile(cli.paths(), file, reports::ResultSetRows(rows), {});
+    tellLeftOut(report);
+    if (parser.isSet(QStringLiteral("strict")) && !report.missingValues.isEmpty())
+        throw vk::Error(QStringLiteral("Sestava by nebyla úplná; nic nebylo vytištěno."));
+    writePdf(report, rows, pdf, QFileInfo(file).completeBaseName());
+    return Done;
+}
+
+QDate isoDate(const QCommandLineParser &parser, const QString &option)
+{
+    const QString text = required(parser, option);
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid())
+        throw WrongUseError(
+            QStringLiteral("--%1 needs a date as YYYY-MM-DD, not '%2'").arg(option, text));
+    return date;
+}
+
+// "Stav skladů": the computation, then the print ("Tisk") or the workbook ("Do XLS").
+int stockReport(const QCommandLineParser &parser)
+{
+    stock::StockRequest request;
+    request.from = isoDate(parser, QStringLiteral("from"));
+    request.to = isoDate(parser, QStringLiteral("to"));
+    if (parser.isSet(QStringLiteral("by"))) {
+        if (parser.value(QStringLiteral("by")) != QStringLiteral("commodity"))
+            throw WrongUseError(QStringLiteral("--by is commodity, not '%1'")
+                                    .arg(parser.value(QStringLiteral("by"))));
+        request.order = stock::StockOrder::CommodityWarehouse;
+    }
+    const QString pdf = parser.value(Pdf);
+    const QString folder = parser.value(Xlsx);
+    if (pdf.isEmpty() == folder.isEmpty())
+        throw WrongUseError(QStringLiteral("one of --pdf and --xlsx is needed"));
+    CliSession cli;
+    cli.connectAsProgram();
+    app::Session &session = cli.session();
+    {
+        Progress progress(QStringLiteral("computing the stock"), 0);
+        stock::computeStock(session.connection(), session.paths().workingDir,
+                            session.state().stationNo, request);
+    }
+    if (!folder.isEmpty()) {
+        const QString written = exports::exportStock(
+            session.connection(), session.state().stationNo, folder, workbookExtension(cli));
+        out() << "exported to " << written << '\n';
+        return Done;
+    }
+    const db::ResultSet rows = session.connection().query(
+        stock::stockPrintStatement(session.state().stationNo, request.order));
+    const reports::PreparedReport report = prepareProgramReport(
+        cli, stock::stockTemplate(request.order, parser.isSet(QStringLiteral("german"))), rows);
+    tellLeftOut(report);
+    writePdf(report, rows, pdf, QStringLiteral("Stav skladů"));
+    return Done;
+}
+
+// "Export do Excelu" of the list: its statement, the grid's columns as designed.
+int exportList(const QCommandLineParser &parser)
+{
+    const tickets::ListInputs inputs = listInputs(parser);
+    const QString folder = required(parser, Xlsx);
+    CliSession cli;
+    cli.connectAsProgram();
+    const db::ResultSet rows = cli.connection().query(tickets::listStatement(inputs));
+    QString written;
+    {
+        Progress progress(QStringLiteral("writing the workbook"), 0);
+        written =
+            exports::exportList(rows, tickets::designColumns(), folder, workbookExtension(cli));
+    }
+    // said only once the workbook stands whole
+    out() << "exported " << rows.rowCount() << " tickets to " << written << '\n';
+    return Done;
+}
+
+} // namespace
+
+QList<Command> printCommands()
+{
+    const QCommandLineOption pdf =
+        valueOption(Pdf, QStringLiteral("FILE"), QStringLiteral("the PDF file to write"));
+    QList<QCommandLineOption> table{
+        pdf, QCommandLineOption(QStringLiteral("explain"),
+                                QStringLiteral("each ticket's Rozpis ceny on pages behind the "
+                                               "table"))};
+    QList<QCommandLineOption> list{
+        valueOption(Xlsx, QStringLiteral("FOLDER"), QStringLiteral("the folder of the workbook"))};
+    table += listOptions();
+    list += listOptions();
+    return {
+        {QStringLiteral("print table"),
+         QStringLiteral("--pdf FILE [--explain] [--archive] [--type T] [--filter \"where …\"]"),
+         QStringLiteral("the settlement table (Tisk tabulky, template tab1) as a PDF file"),
+         table,
+         {},
+         0,
+         printTable,
+         true},
+        {QStringLiteral("print template"),
+         QStringLiteral("FILE --query \"select …\" --pdf OUT [--strict]"),
+         QStringLiteral("any template over the rows of any query, as a PDF file"),
+         {valueOption(QStringLiteral("query"), QStringLiteral("\"select …\""),
+                      QStringLiteral("the rows of every data set of the template")),
+          pdf,
+          QCommandLineOption(QStringLiteral("strict"),
+                             QStringLiteral("a field or variable without a value fails the print "
+                                            "instead of printing empty"))},
+         {QStringLiteral("FILE")},
+         1,
+         printTemplate,
+         true},
+        {QStringLiteral("stock"),
+         QStringLiteral("--from YYYY-MM-DD --to YYYY-MM-DD [--by commodity] [--german] (--pdf "
+                        "FILE | --xlsx FOLDER)"),
+         QStringLiteral("the stock of the warehouses (Stav skladů), printed or as a workbook"),
+         {valueOption(QStringLiteral("from"), QStringLiteral("YYYY-MM-DD"),
+                      QStringLiteral("the first day")),
+          valueOption(QStringLiteral("to"), QStringLiteral("YYYY-MM-DD"),
+                      QStringLiteral("the last day")),
+          valueOption(QStringLiteral("by"), QStringLiteral("commodity"),
+                      QStringLiteral("by commodity, then warehouse (default: by warehouse)")),
+          QCommandLineOption(QStringLiteral("german"), QStringLiteral("the German print")), pdf,
+          valueOption(Xlsx, QStringLiteral("FOLDER"),
+                      QStringLiteral("the folder of the workbook vovuvas.<ext>"))},
+         {},
+         0,
+         stockReport,
+         true},
+        {QStringLiteral("export list"),
+         QStringLiteral("--xlsx FOLDER [--archive] [--type T] [--filter \"where …\"]"),
+         QStringLiteral("the list as a workbook vovuva.<ext> (Export do Excelu)"),
+         list,
+         {},
+         0,
+         exportList},
+    };
+}
+
+} // namespace cli

@@ -1,0 +1,253 @@
+#include "ticketcommands.h"
+
+#include "clisession.h"
+#include "db/dberror.h"
+#include "maintenance/sequencecheck.h"
+#include "maintenance/updatecheck.h"
+#include "output.h"
+#include "pricing/priceassignment.h"
+#include "pricing/priceexplanation.h"
+#include "tickets/changehistory.h"
+#include "tickets/listquery.h"
+#include "weighbridge/importwatch.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+
+namespace cli {
+
+namespace {
+
+const QString Archive = QStringLiteral("archive");
+const QString Id = QStringLiteral("id");
+
+QCommandLineOption archiveOption()
+{
+    return QCommandLineOption(Archive, QStringLiteral("the tickets of the archive (vazlab_arch)"));
+}
+
+QCommandLineOption idOption(const QString &description)
+{
+    return valueOption(Id, QStringLiteral("N"), description);
+}
+
+tickets::TicketId ticketId(const QCommandLineParser &parser)
+{
+    return wholeNumber(Id, required(parser, Id));
+}
+
+int checkConnection(const QCommandLineParser &)
+{
+    CliSession cli;
+    cli.connectAsProgram();
+    const db::Connection &connection = cli.connection();
+    out() << "connected to " << connection.answeredBy() << '/' << connection.settings().database
+          << " as workstation " << cli.session().state().stationNo << '\n';
+    return Done;
+}
+
+// The same import as the unattended window: no questions, connection closed at the end.
+int importOnce(const QCommandLineParser &parser)
+{
+    CliSession cli;
+    cli.connectAsProgram();
+    cli.chooseFile(parser.positionalArguments().value(0));
+    const QString &file = cli.session().state().importFilePath;
+    if (!QFile::exists(file))
+        throw vk::Error(QStringLiteral("Chyba při přenosu. Opakujte příjem.") + u' ' + file);
+    QString number;
+    if (cli.importAutomatically(&number) != weighbridge::ImportOutcome::Imported)
+        throw vk::Error(cli.dialogue().lastMessage());
+    out() << "imported ticket " << number << " from " << file << '\n';
+    return Done;
+}
+
+// The periodic check of the unattended mode without a window, for a weighbridge computer that
+// runs the import as a service. Runs until stopped, also when the server is not there yet (after
+// a power cut the weighbridge computer may boot first): every import connects anew.
+int watch(const QCommandLineParser &parser)
+{
+    CliSession cli;
+    try {
+        cli.connectAsProgram();
+    } catch (const db::DbError &error) {
+        err() << error.message() << "; the server is tried again at every import" << Qt::endl;
+    }
+    cli.connection().close();
+    cli.chooseFile(parser.positionalArguments().value(0));
+    const QString file = cli.session().state().importFilePath;
+
+    weighbridge::ImportWatch::Hooks hooks;
+    hooks.mayImport = [] { return true; };
+    hooks.filePath = [&] { return file; };
+    hooks.runImport = [&] {
+        QString number;
+        const auto outcome = cli.importAutomatically(&number);
+        if (outcome == weighbridge::ImportOutcome::Imported)
+            out() << QDateTime::currentDateTime().toString(Qt::ISODate) << " imported ticket "
+                  << number << " from " << file << Qt::endl;
+        else
+            err() << cli.dialogue().lastMessage() << Qt::endl;
+        tellHistoryOff();
+        return outcome;
+    };
+    hooks.reportFailure = [](const QString &failure) { err() << failure << Qt::endl; };
+    weighbridge::ImportWatch watcher(
+        cli.session().paths().programIni(),
+        cli.session().paths().inWorkingDir(QStringLiteral("neprijate")), hooks);
+    watcher.claimFile();
+    watcher.start();
+    out() << "watching " << file << Qt::endl;
+    return QCoreApplication::exec();
+}
+
+// The price assignment of "Dosadit Kč" for the tickets given, in the order given.
+int settle(const QCommandLineParser &parser)
+{
+    QList<tickets::TicketId> ids;
+    for (const QString &value : parser.values(Id))
+        ids << wholeNumber(Id, value);
+    if (ids.isEmpty())
+        throw WrongUseError(QStringLiteral("--id is needed"));
+    CliSession cli;
+    cli.connectAsProgram();
+    QList<pricing::UnpricedTicket> unpriced;
+    {
+        Progress progress(QStringLiteral("settling"), int(ids.size()));
+        unpriced = pricing::settleTickets(cli.connection(), ids, parser.isSet(Archive),
+                                          [&](int settled) { progress.step(settled); });
+    }
+    out() << "settled " << ids.size() << (ids.size() == 1 ? " ticket\n" : " tickets\n");
+    if (unpriced.isEmpty())
+        return Done;
+    err() << pricing::unpricedMessage(unpriced) << '\n';
+    return DoneWithWarnings; // tickets to look at
+}
+
+// "Rozpis ceny" of one ticket: how the settlement would price it today, and whether that
+// differs from what it holds.
+int explain(const QCommandLineParser &parser)
+{
+    const tickets::TicketId id = ticketId(parser);
+    CliSession cli;
+    cli.connectAsProgram();
+    const QString table = tickets::ticketTable(parser.isSet(Archive));
+    const db::ResultSet rows = pricing::ticketById(cli.connection(), table, id);
+    const pricing::PriceExplanation explanation =
+        pricing::explainSettlement(cli.connection(), tickets::TicketRow(rows, 0), table);
+    out() << explanation.lines.join(u'\n') << '\n';
+    return Done;
+}
+
+// A ticket's change history, oldest first.
+int history(const QCommandLineParser &parser)
+{
+    const tickets::TicketId id = ticketId(parser);
+    CliSession cli;
+    cli.connectAsProgram();
+    if (!tickets::historyKept(cli.connection()))
+        throw vk::Error(tickets::historyOffText());
+    for (const QString &line : tickets::historyOf(cli.connection(), id))
+        out() << line << '\n';
+    return Done;
+}
+
+// "Kontrola vážních listů": the missing ticket numbers from FROM on, as the dialog lists them.
+int checkSequence(const QCommandLineParser &parser)
+{
+    CliSession cli;
+    cli.connectAsProgram();
+    for (const QString &line :
+         maintenance::missingTicketNumbers(cli.connection(), parser.positionalArguments()[0]))
+        out() << line << '\n';
+    return Done;
+}
+
+// "Kontrola nové verze" without installing: prints A (a newer build; its installer fetched
+// unless --no-fetch), N, E (no connection) or I (a newer build without its installer), then
+// what was compared.
+int updateCheck(const QCommandLineParser &parser)
+{
+    const app::AppPaths paths = programPaths();
+    const QString program = paths.inProgramDir(QStringLiteral("vovuvaKOR"));
+    const maintenance::UpdateResult result = maintenance::checkForUpdate(
+        maintenance::updateSettingsOf(paths, program), !parser.isSet(QStringLiteral("no-fetch")));
+    out() << result.result << '\n'
+          << "program file: " << program << '\n'
+          << "local:        " << result.localStamp << '\n'
+          << "published:    " << result.publishedStamp << '\n';
+    if (!result.reason.isEmpty())
+        out() << "reason:       " << result.reason << '\n';
+    if (!result.installerPath.isEmpty() && result.result == u'A')
+        out() << "installer:    " << result.installerPath << '\n';
+    return result.result == u'E' || result.result == u'I' ? Failed : Done;
+}
+
+} // namespace
+
+QList<Command> ticketCommands()
+{
+    return {
+        {QStringLiteral("check-connection"),
+         {},
+         QStringLiteral("connect as the program does and say to which server and database"),
+         {},
+         {},
+         0,
+         checkConnection},
+        {QStringLiteral("import"),
+         QStringLiteral("[FILE]"),
+         QStringLiteral("take one weighbridge file over (default: the one chosen in the program)"),
+         {},
+         {QStringLiteral("FILE")},
+         0,
+         importOnce},
+        {QStringLiteral("watch"),
+         QStringLiteral("[FILE]"),
+         QStringLiteral("import the weighbridge file whenever it changes, until stopped (a "
+                        "service)"),
+         {},
+         {QStringLiteral("FILE")},
+         0,
+         watch},
+        {QStringLiteral("settle"),
+         QStringLiteral("--id N [--id M …] [--archive]"),
+         QStringLiteral("assign prices (Dosadit Kč) to the tickets given, in that order"),
+         {idOption(QStringLiteral("a ticket's id; repeat it for more tickets")), archiveOption()},
+         {},
+         0,
+         settle},
+        {QStringLiteral("explain"),
+         QStringLiteral("--id N [--archive]"),
+         QStringLiteral("how the settlement prices a ticket today (Rozpis ceny)"),
+         {idOption(QStringLiteral("the ticket's id")), archiveOption()},
+         {},
+         0,
+         explain},
+        {QStringLiteral("history"),
+         QStringLiteral("--id N"),
+         QStringLiteral("the changes the program made to a ticket (Historie změn)"),
+         {idOption(QStringLiteral("the ticket's id"))},
+         {},
+         0,
+         history},
+        {QStringLiteral("check-sequence"),
+         QStringLiteral("FROM"),
+         QStringLiteral("the missing ticket numbers from FROM on (Kontrola vážních listů)"),
+         {},
+         {QStringLiteral("FROM")},
+         1,
+         checkSequence},
+        {QStringLiteral("update-check"),
+         QStringLiteral("[--no-fetch]"),
+         QStringLiteral("ask the update server for a newer build (A, N, E or I)"),
+         {QCommandLineOption(QStringLiteral("no-fetch"),
+                             QStringLiteral("only compare; do not fetch the installer"))},
+         {},
+         0,
+         updateCheck},
+    };
+}
+
+} // namespace cli
