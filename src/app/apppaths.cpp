@@ -8,8 +8,13 @@ namespace app {
 
 AppPaths programPaths(const QString &programDir)
 {
-    AppPaths paths{programDir, QDir::currentPath(), {}};
-    if (QFileInfo(programDir).isWritable())
+    return programPaths(programDir, QFileInfo(programDir).isWritable());
+}
+
+AppPaths programPaths(const QString &programDir, bool programDirWritable)
+{
+    AppPaths paths{programDir, QDir::currentPath()};
+    if (programDirWritable)
         return paths;
     paths.settingsDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                         QStringLiteral("/vovuvaKOR");

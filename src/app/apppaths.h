@@ -35,5 +35,7 @@ struct AppPaths {
 // are the user's own in the configuration folder ($XDG_CONFIG_HOME/vovuvaKOR), begun as a copy
 // of the settings shipped beside the program.
 AppPaths programPaths(const QString &programDir);
+// The same, told whether the program's folder can be written.
+AppPaths programPaths(const QString &programDir, bool programDirWritable);
 
 } // namespace app
