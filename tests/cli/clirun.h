@@ -12,8 +12,8 @@ struct Outcome {
     QString errors;
 };
 
-inline Outcome runCli(const QStringList &arguments, const QString &workingDir = QString(),
-                      const char *language = nullptr)
+inline Outcome runProgram(const QString &program, const QStringList &arguments,
+                          const QString &workingDir = QString(), const char *language = nullptr)
 {
     QProcess process;
     if (language) {
@@ -24,10 +24,16 @@ inline Outcome runCli(const QStringList &arguments, const QString &workingDir = 
     }
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
-    process.start(QStringLiteral(VK_CLI_PATH), arguments);
+    process.start(program, arguments);
     process.waitForFinished(20000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+inline Outcome runCli(const QStringList &arguments, const QString &workingDir = QString(),
+                      const char *language = nullptr)
+{
+    return runProgram(QStringLiteral(VK_CLI_PATH), arguments, workingDir, language);
 }
 
 // What a tool (pdftotext, pdfinfo) writes to its standard output.
