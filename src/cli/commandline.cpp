@@ -89,6 +89,16 @@ QString commandHelp(const Command &command)
            table(rows) + u'\n' + exitCodesHelp();
 }
 
+QString commandDetails(const Command &command)
+{
+    QList<QPair<QString, QString>> rows;
+    for (const QCommandLineOption &option : command.options)
+        rows << qMakePair(optionName(option), option.description());
+    const QString usage = command.usage.isEmpty() ? QString() : u' ' + command.usage;
+    return QStringLiteral("%1%2:\n  %3\n\n").arg(command.name, usage, command.summary) +
+           table(rows);
+}
+
 qint64 wholeNumber(const QString &option, const QString &value)
 {
     bool ok = false;
@@ -120,6 +130,12 @@ int runCommandLine(const QList<Command> &commands, const QStringList &arguments)
             return wrongUse({}, QStringLiteral("unexpected argument '%1'").arg(arguments[1]));
         (arguments.isEmpty() ? err() : out()) << programHelp(commands);
         return arguments.isEmpty() ? WrongUse : Done;
+    }
+    if (first == QStringLiteral("--help-all")) { // the manual page is made from it
+        out() << programHelp(commands);
+        for (const Command &command : commands)
+            out() << u'\n' << commandDetails(command);
+        return Done;
     }
     if (first == QStringLiteral("--version") || first == QStringLiteral("-v")) {
         out() << ProgramName << ' ' << platform::exeVersionText() << '\n';

@@ -47,6 +47,8 @@ int runCommandLine(const QList<Command> &commands, const QStringList &arguments)
 // The help of the program and of one command, as --help prints them.
 QString programHelp(const QList<Command> &commands);
 QString commandHelp(const Command &command);
+// A command's usage, line and options, for the manual page (--help-all).
+QString commandDetails(const Command &command);
 
 // The value of a whole-number option; a value that is not one is a wrong use naming it.
 qint64 wholeNumber(const QString &option, const QString &value);

@@ -32,8 +32,8 @@ QList<QCommandLineOption> listOptions()
     return {QCommandLineOption(Archive, QStringLiteral("the archive's tickets (vazlab_arch)")),
             valueOption(Type, QStringLiteral("receipts|issues|all"),
                         QStringLiteral("which documents (default: all)")),
-            valueOption(Filter, QStringLiteral("\"where …\""),
-                        QStringLiteral("the list's filter: one condition"))};
+            valueOption(Filter, QStringLiteral("WHERE"),
+                        QStringLiteral("the list's filter: one condition, \"where …\""))};
 }
 
 tickets::ListInputs listInputs(const QCommandLineParser &parser)
@@ -216,7 +216,7 @@ QList<Command> printCommands()
     list += listOptions();
     return {
         {QStringLiteral("print table"),
-         QStringLiteral("--pdf FILE [--explain] [--archive] [--type T] [--filter \"where …\"]"),
+         QStringLiteral("--pdf FILE [--explain] [--archive] [--type T] [--filter WHERE]"),
          QStringLiteral("the settlement table (Tisk tabulky, template tab1) as a PDF file"),
          table,
          {},
@@ -224,10 +224,10 @@ QList<Command> printCommands()
          printTable,
          true},
         {QStringLiteral("print template"),
-         QStringLiteral("FILE --query \"select …\" --pdf OUT [--strict]"),
+         QStringLiteral("FILE --query SELECT --pdf OUT [--strict]"),
          QStringLiteral("any template over the rows of any query, as a PDF file"),
-         {valueOption(QStringLiteral("query"), QStringLiteral("\"select …\""),
-                      QStringLiteral("the rows of every data set of the template")),
+         {valueOption(QStringLiteral("query"), QStringLiteral("SELECT"),
+                      QStringLiteral("the rows of every data set of the template, \"select …\"")),
           pdf,
           QCommandLineOption(QStringLiteral("strict"),
                              QStringLiteral("a field or variable without a value fails the print "
@@ -254,7 +254,7 @@ QList<Command> printCommands()
          stockReport,
          true},
         {QStringLiteral("export list"),
-         QStringLiteral("--xlsx FOLDER [--archive] [--type T] [--filter \"where …\"]"),
+         QStringLiteral("--xlsx FOLDER [--archive] [--type T] [--filter WHERE]"),
          QStringLiteral("the list as a workbook vovuva.<ext> (Export do Excelu)"),
          list,
          {},
