@@ -20,6 +20,10 @@ TEST(SingleInstance, laterInstanceFindsTheFirstAndAsksItToComeForward)
     ui::SingleInstance second(name);
     EXPECT_FALSE(second.claim());
     EXPECT_TRUE(activated.wait(2000));
+
+    // a marker that cannot be made (another user's, a folder not there) does not stop a start
+    ui::SingleInstance unmarked(QStringLiteral("/nonexistent-folder/") + name);
+    EXPECT_TRUE(unmarked.claim());
 }
 
 // The real program, twice: the first start writes exactly one login row with the workstation
