@@ -3,6 +3,7 @@
 #include "app/platforminfo.h"
 #include "app/startup.h"
 #include "app/storedvalues.h"
+#include "app/workstationlocale.h"
 #include "tickets/changehistory.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,12 @@ namespace cli {
 app::AppPaths programPaths()
 {
     return app::programPaths(QCoreApplication::applicationDirPath());
+}
+
+void prepareRun()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("vovuvaKOR"));
+    app::useWorkstationLocale(programPaths().programIni());
 }
 
 CliSession::CliSession()

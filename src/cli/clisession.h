@@ -10,6 +10,8 @@ namespace cli {
 
 // Where this program's files are: the program's folder and the working directory.
 app::AppPaths programPaths();
+// Names the application and sets the workstation's regional format, as the window does.
+void prepareRun();
 
 // A run of the command line: nobody answers questions, and the last message becomes the
 // command's error.

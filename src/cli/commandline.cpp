@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "app/platforminfo.h"
+#include "db/error.h"
 #include "output.h"
 
 namespace cli {
@@ -170,9 +171,15 @@ int runCommandLine(const QList<Command> &commands, const QStringList &arguments)
         return wrongUse(command->name, QStringLiteral("unexpected argument '%1'")
                                            .arg(positionals[command->positionals.size()]));
     try {
-        return command->run(parser);
+        const int code = command->run(parser);
+        tellHistoryOff();
+        return code;
     } catch (const WrongUseError &error) {
         return wrongUse(command->name, error.message);
+    } catch (const vk::Error &error) {
+        err() << error.message() << '\n';
+        tellHistoryOff();
+        return Failed;
     }
 }
 

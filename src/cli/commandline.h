@@ -34,14 +34,14 @@ struct Command {
     QStringList positionals; // names of the positional arguments, for the help
     int requiredPositionals = 0;
     std::function<int(const QCommandLineParser &)> run;
-    bool graphical = false; // lays out text with fonts: needs the GUI application
 };
 
 // The command the arguments (without the program's name) start with; null when none.
 const Command *findCommand(const QList<Command> &commands, const QStringList &arguments);
 
 // Runs the command line: --help and --version at the top, COMMAND --help, the command with
-// its parsed options; a wrong use says what was wrong and gives 2.
+// its parsed options; a wrong use says what was wrong and gives 2, a failure gives its message
+// on standard error and 1.
 int runCommandLine(const QList<Command> &commands, const QStringList &arguments);
 
 // The help of the program and of one command, as --help prints them.

@@ -1,4 +1,3 @@
-#include "app/workstationlocale.h"
 #include "clisession.h"
 #include "commandline.h"
 #include "db/error.h"
@@ -7,55 +6,40 @@
 #include "ticketcommands.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QGuiApplication>
-#include <memory>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// Printing lays text out with real fonts, which takes the GUI application (without a screen);
-// every other command starts without it.
-std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[], bool graphical)
+// The print commands run in the program beside this one, which has the libraries they need;
+// it takes this run's place with the same arguments, streams and exit code.
+int runPrinter(int argc, char *argv[])
 {
-    if (!graphical)
-        return std::make_unique<QCoreApplication>(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) { // a service has no session of its own
-        const QString runtime =
-            QDir::tempPath() + QStringLiteral("/vovuvakor-runtime-") + QString::number(getuid());
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-    }
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
-QStringList argumentsOf(int argc, char *argv[])
-{
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
+    cli::out().flush();
+    cli::err().flush();
+    const QByteArray printer =
+        (QCoreApplication::applicationDirPath() + QStringLiteral("/vovuvakor-cli-print"))
+            .toLocal8Bit();
+    std::vector<char *> arguments(argv, argv + argc + 1);
+    arguments[0] = const_cast<char *>(printer.constData());
+    execv(printer.constData(), arguments.data());
+    throw vk::Error(
+        QStringLiteral("%1 nelze spustit: %2")
+            .arg(QString::fromLocal8Bit(printer), QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 } // namespace
 
+// The commands that print nothing start here without the GUI libraries.
 int main(int argc, char *argv[])
 {
-    const QList<cli::Command> commands = cli::ticketCommands() + cli::printCommands();
-    const cli::Command *command = cli::findCommand(commands, argumentsOf(argc, argv));
-    const auto application = makeApplication(argc, argv, command && command->graphical);
-    QCoreApplication::setApplicationName(QStringLiteral("vovuvaKOR"));
-    app::useWorkstationLocale(cli::programPaths().programIni());
-    try {
-        const int code = cli::runCommandLine(commands, QCoreApplication::arguments().mid(1));
-        cli::tellHistoryOff();
-        return code;
-    } catch (const vk::Error &error) {
-        cli::err() << error.message() << '\n';
-        return cli::Failed;
-    }
+    QCoreApplication application(argc, argv);
+    cli::prepareRun();
+    QList<cli::Command> printing = cli::printCommandTable();
+    for (cli::Command &command : printing)
+        command.run = [&](const QCommandLineParser &) { return runPrinter(argc, argv); };
+    return cli::runCommandLine(cli::ticketCommands() + printing,
+                               QCoreApplication::arguments().mid(1));
 }

@@ -15,26 +15,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 namespace cli {
 
 namespace {
-
-const QString Archive = QStringLiteral("archive");
-const QString Type = QStringLiteral("type");
-const QString Filter = QStringLiteral("filter");
-const QString Pdf = QStringLiteral("pdf");
-const QString Xlsx = QStringLiteral("xlsx");
-
-// The list's table, type and filter: the options the list's print and export share.
-QList<QCommandLineOption> listOptions()
-{
-    return {QCommandLineOption(Archive, QStringLiteral("the archive's tickets (vazlab_arch)")),
-            valueOption(Type, QStringLiteral("receipts|issues|all"),
-                        QStringLiteral("which documents (default: all)")),
-            valueOption(Filter, QStringLiteral("WHERE"),
-                        QStringLiteral("the list's filter: one condition, \"where …\""))};
-}
 
 tickets::ListInputs listInputs(const QCommandLineParser &parser)
 {
@@ -204,63 +189,15 @@ int exportList(const QCommandLineParser &parser)
 
 QList<Command> printCommands()
 {
-    const QCommandLineOption pdf =
-        valueOption(Pdf, QStringLiteral("FILE"), QStringLiteral("the PDF file to write"));
-    QList<QCommandLineOption> table{
-        pdf, QCommandLineOption(QStringLiteral("explain"),
-                                QStringLiteral("each ticket's Rozpis ceny on pages behind the "
-                                               "table"))};
-    QList<QCommandLineOption> list{
-        valueOption(Xlsx, QStringLiteral("FOLDER"), QStringLiteral("the folder of the workbook"))};
-    table += listOptions();
-    list += listOptions();
-    return {
-        {QStringLiteral("print table"),
-         QStringLiteral("--pdf FILE [--explain] [--archive] [--type T] [--filter WHERE]"),
-         QStringLiteral("the settlement table (Tisk tabulky, template tab1) as a PDF file"),
-         table,
-         {},
-         0,
-         printTable,
-         true},
-        {QStringLiteral("print template"),
-         QStringLiteral("FILE --query SELECT --pdf OUT [--strict]"),
-         QStringLiteral("any template over the rows of any query, as a PDF file"),
-         {valueOption(QStringLiteral("query"), QStringLiteral("SELECT"),
-                      QStringLiteral("the rows of every data set of the template, \"select …\"")),
-          pdf,
-          QCommandLineOption(QStringLiteral("strict"),
-                             QStringLiteral("a field or variable without a value fails the print "
-                                            "instead of printing empty"))},
-         {QStringLiteral("FILE")},
-         1,
-         printTemplate,
-         true},
-        {QStringLiteral("stock"),
-         QStringLiteral("--from YYYY-MM-DD --to YYYY-MM-DD [--by commodity] [--german] (--pdf "
-                        "FILE | --xlsx FOLDER)"),
-         QStringLiteral("the stock of the warehouses (Stav skladů), printed or as a workbook"),
-         {valueOption(QStringLiteral("from"), QStringLiteral("YYYY-MM-DD"),
-                      QStringLiteral("the first day")),
-          valueOption(QStringLiteral("to"), QStringLiteral("YYYY-MM-DD"),
-                      QStringLiteral("the last day")),
-          valueOption(QStringLiteral("by"), QStringLiteral("commodity"),
-                      QStringLiteral("by commodity, then warehouse (default: by warehouse)")),
-          QCommandLineOption(QStringLiteral("german"), QStringLiteral("the German print")), pdf,
-          valueOption(Xlsx, QStringLiteral("FOLDER"),
-                      QStringLiteral("the folder of the workbook vovuvas.<ext>"))},
-         {},
-         0,
-         stockReport,
-         true},
-        {QStringLiteral("export list"),
-         QStringLiteral("--xlsx FOLDER [--archive] [--type T] [--filter WHERE]"),
-         QStringLiteral("the list as a workbook vovuva.<ext> (Export do Excelu)"),
-         list,
-         {},
-         0,
-         exportList},
-    };
+    const QMap<QString, std::function<int(const QCommandLineParser &)>> runs{
+        {QStringLiteral("print table"), printTable},
+        {QStringLiteral("print template"), printTemplate},
+        {QStringLiteral("stock"), stockReport},
+        {QStringLiteral("export list"), exportList}};
+    QList<Command> commands = printCommandTable();
+    for (Command &command : commands)
+        command.run = runs.value(command.name);
+    return commands;
 }
 
 } // namespace cli
