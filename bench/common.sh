@@ -17,3 +17,18 @@ ticket_database() {
   "${client[@]}" --default-character-set=utf8mb4 "$1" <"$top/db/demo.sql"
   "$top/scripts/generate-tickets" "$2" "$3" "$4" | "${client[@]}" --default-character-set=utf8mb4 "$1"
 }
+
+# whole_process LABEL COUNT COMMAND…: COMMAND started COUNT times, each run a process of its own
+# from start to exit; prints the median and the 10th and 90th percentiles.
+whole_process() {
+  local label=$1 count=$2
+  shift 2
+  local times=() start end
+  for _ in $(seq "$count"); do
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    times+=($(( (end - start) / 1000 )))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk -v label="$label" '{a[NR]=$1} END {printf "%s, %d runs: median %.2f ms, p10 %.2f ms, p90 %.2f ms\n", label, NR, a[int((NR+1)/2)]/1000, a[int(NR/10)+1]/1000, a[int(NR*9/10)]/1000}'
+}

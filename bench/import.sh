@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# One ticket from file to committed row, 200 times: our unattended import side by side with the
-# mariadb client running the same statements (work table, "apre.txt", "apo.txt"), one
-# connection per import in both. Then vovuvakor-cli watch idling for a minute: memory and CPU.
+# One ticket from file to committed row: our unattended import in process, then as whole processes
+# beside the mariadb client running the same statements (work table, "apre.txt", "apo.txt"), one
+# connection per import in both; the command line's start beside /bin/true. Then
+# vovuvakor-cli watch idling for a minute: memory and CPU.
 #   bench/import.sh [IMPORTS]
 set -euo pipefail
 count=${1:-200}
@@ -27,25 +28,26 @@ printf '[LogON]\r\nIP=127.0.0.1\r\nDatabase=benchimport\r\nSQLport=%s\r\nCisloPC
   echo "select cislodokla,datum from tmp98vala;"
   cat "$work/site/work/apo.txt"
 } >"$work/client.sql"
-times=()
-for _ in $(seq "$count"); do
-  start=$(date +%s%N)
-  "${client[@]}" benchimport <"$work/client.sql" >/dev/null
-  end=$(date +%s%N)
-  times+=($(( (end - start) / 1000 )))
-done
-printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "mariadb client, %d imports: median %.2f ms, p10 %.2f ms, p90 %.2f ms\n", NR, a[int((NR+1)/2)]/1000, a[int(NR/10)+1]/1000, a[int(NR*9/10)]/1000}'
+whole_process "mariadb client, the import's statements" "$count" \
+  "${client[@]}" benchimport -e "source $work/client.sql"
+(cd "$work/site/work" && LANG=cs_CZ.UTF-8 whole_process "vovuvakor-cli import" "$count" \
+  "$build/src/cli/vovuvakor-cli" import "$ticket")
+whole_process "vovuvakor-cli --version" "$count" "$build/src/cli/vovuvakor-cli" --version
+whole_process "vovuvakor-cli-print --version (the GUI libraries)" "$count" \
+  "$build/src/cli/vovuvakor-cli-print" --version
+whole_process "/bin/true" "$count" /bin/true
 
-echo "vovuvakor-cli watch idling for 60 s:"
+idle=${VK_IDLE_SECONDS:-60}
+echo "vovuvakor-cli watch idling for $idle s:"
 (cd "$work/site/work" && LANG=cs_CZ.UTF-8 exec "$build/src/cli/vovuvakor-cli" watch "$ticket" >"$work/watch.log" 2>&1) &
 pid=$!
 sample() { awk '/VmRSS/ {print $2}' "/proc/$pid/status"; }
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 sleep 6
 rss_start=$(sample); cpu_start=$(cpu)
-sleep 60
+sleep "$idle"
 rss_end=$(sample); cpu_end=$(cpu)
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 ticks=$(getconf CLK_TCK)
-echo "  RSS after 6 s: ${rss_start} kB, after 66 s: ${rss_end} kB; CPU over the minute: $(( (cpu_end - cpu_start) * 1000 / ticks )) ms"
+echo "  RSS after 6 s: ${rss_start} kB, after $((idle + 6)) s: ${rss_end} kB; CPU over the $idle s: $(( (cpu_end - cpu_start) * 1000 / ticks )) ms"
