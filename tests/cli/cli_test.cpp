@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -312,6 +313,18 @@ TEST(Cli, helpTellsEveryCommandAndAWrongUseNamesItself)
         {{"stock", "--from", "2026-13-01", "--to", "2026-12-31", "--pdf", "s.pdf"},
          "vovuvakor-cli stock: --from needs a date as YYYY-MM-DD, not '2026-13-01'"},
     };
+    // the print commands run in the program beside this one; without it they fail saying so
+    QTemporaryDir alone;
+    const QString lone = alone.filePath(QStringLiteral("vovuvakor-cli"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VK_CLI_PATH), lone));
+    const Outcome noPrinter =
+        runProgram(lone, {QStringLiteral("print"), QStringLiteral("table"), QStringLiteral("--pdf"),
+                          alone.filePath(QStringLiteral("t.pdf"))});
+    EXPECT_EQ(noPrinter.exitCode, 1);
+    EXPECT_TRUE(noPrinter.errors.startsWith(alone.filePath(QStringLiteral("vovuvakor-cli-print")) +
+                                            QStringLiteral(" nelze spustit")))
+        << noPrinter.errors.toStdString();
+
     for (const auto &use : wrongUses) {
         const Outcome wrong = runCli(use.arguments);
         EXPECT_EQ(wrong.exitCode, 2) << use.error;
