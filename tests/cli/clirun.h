@@ -12,8 +12,10 @@ struct Outcome {
     QString errors;
 };
 
+// A run that does not end within `seconds` is killed and fails.
 inline Outcome runProgram(const QString &program, const QStringList &arguments,
-                          const QString &workingDir = QString(), const char *language = nullptr)
+                          const QString &workingDir = QString(), const char *language = nullptr,
+                          int seconds = 20)
 {
     QProcess process;
     if (language) {
@@ -25,7 +27,12 @@ inline Outcome runProgram(const QString &program, const QStringList &arguments,
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
     process.start(program, arguments);
-    process.waitForFinished(20000);
+    if (!process.waitForFinished(seconds * 1000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, QString::fromUtf8(process.readAllStandardOutput()),
+                QStringLiteral("%1 did not end within %2 s").arg(program).arg(seconds)};
+    }
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }

@@ -12,7 +12,8 @@ TEST(Package, unpackedItRunsAndPrintsAtASiteAndLintianFindsNoError)
 {
     const QString build = QStringLiteral(VK_BUILD_DIR);
     const Outcome packed =
-        runProgram(QStringLiteral("cpack"), {QStringLiteral("-G"), QStringLiteral("DEB")}, build);
+        runProgram(QStringLiteral("cpack"), {QStringLiteral("-G"), QStringLiteral("DEB")}, build,
+                   nullptr, 600);
     ASSERT_EQ(packed.exitCode, 0) << packed.output.toStdString() << packed.errors.toStdString();
     const QString deb =
         build + QStringLiteral("/vovuvakor_%1_amd64.deb").arg(QLatin1String(VK_PROJECT_VERSION));
@@ -51,6 +52,7 @@ TEST(Package, unpackedItRunsAndPrintsAtASiteAndLintianFindsNoError)
     EXPECT_TRUE(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
                     .contains(QStringLiteral("ZD Kněžice")));
 
-    const Outcome lint = runProgram(QStringLiteral("lintian"), {deb});
+    const Outcome lint = runProgram(QStringLiteral("lintian"), {deb}, {}, nullptr, 600);
+    EXPECT_NE(lint.exitCode, -1) << lint.errors.toStdString();
     EXPECT_FALSE(lint.output.contains(QStringLiteral("E: "))) << lint.output.toStdString();
 }
