@@ -39,6 +39,9 @@ void appendPriceExplanations(const app::AppPaths &paths, db::Connection &connect
                              const PrepareOptions &options, PreparedReport &report,
                              const std::function<void(int)> &explainedCount)
 {
+    const QString path = templatePath(paths, QStringLiteral("rozpis"));
+    if (!QFileInfo(path).isFile()) // said before the work of explaining every ticket
+        throw vk::Error(QStringLiteral("Šablona rozpisu ceny %1 nebyla nalezena.").arg(path));
     const QStringList shown{QStringLiteral("CISLODOKLA"), QStringLiteral("KODPAR"),
                             QStringLiteral("NAZEVPODNI")};
     TextRows rows(shown + QStringList{QStringLiteral("ROZPIS")});
@@ -52,9 +55,6 @@ void appendPriceExplanations(const app::AppPaths &paths, db::Connection &connect
         if (explainedCount)
             explainedCount(position + 1);
     }
-    const QString path = templatePath(paths, QStringLiteral("rozpis"));
-    if (!QFileInfo(path).isFile())
-        throw vk::Error(QStringLiteral("Šablona rozpisu ceny %1 nebyla nalezena.").arg(path));
     report.append(prepareFromFile(paths, path, rows, options));
 }
 

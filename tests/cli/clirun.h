@@ -46,8 +46,5 @@ inline Outcome runCli(const QStringList &arguments, const QString &workingDir = 
 // What a tool (pdftotext, pdfinfo) writes to its standard output.
 inline QString runTool(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(20000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return runProgram(program, arguments).output;
 }
