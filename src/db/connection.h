@@ -26,6 +26,8 @@ struct ConnectionSettings {
     // program for ever; 0: no limit (for work that is long by nature).
     unsigned int readTimeoutSeconds = 60;
     unsigned int writeTimeoutSeconds = 60;
+
+    bool operator==(const ConnectionSettings &) const = default;
 };
 
 // A note the server gave on a statement it completed (a value cut or clamped to fit, say).
@@ -78,6 +80,8 @@ Q_SIGNALS:
     void aboutToClose();
 
 private:
+    friend class QueryStream; // reads a query's rows without blocking, on a connection of its own
+
     struct Closer {
         void operator()(st_mysql *handle) const;
     };
@@ -94,6 +98,7 @@ private:
     bool m_autoCommit = true;
     bool m_lost = false; // the server went away; the next statement reconnects
     bool m_clusterNode = false;
+    bool m_nonBlocking = false; // made for the client library's non-blocking calls
     QString m_answered;
     std::unique_ptr<st_mysql, Closer> m_handle;
 };

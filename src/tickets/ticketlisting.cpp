@@ -1,6 +1,5 @@
 #include "ticketlisting.h"
 
-#include "db/causalreads.h"
 #include "db/connection.h"
 #include "db/cp1250.h"
 #include "db/error.h"
@@ -37,6 +36,9 @@ TicketListing::TicketListing(db::Connection &connection, QString dumpPath, QObje
     , m_selection(&m_model)
 {
     connect(&m_connection, &db::Connection::aboutToClose, this, &TicketListing::close);
+    connect(&m_stream, &db::QueryStream::rowsArrived, this, &TicketListing::showArrived);
+    connect(&m_stream, &db::QueryStream::finished, this, &TicketListing::showFinished);
+    connect(&m_stream, &db::QueryStream::failed, this, &TicketListing::showFailure);
     connect(&m_selection, &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid())
@@ -94,21 +96,87 @@ void TicketListing::rebuild()
     close();
     m_statement = listStatement(m_inputs);
     vk::writeFileBytes(m_dumpPath, cp1250::encode(m_statement));
-    open();
+    open({});
 }
 
-void TicketListing::open()
+// Sends the statement; its rows then arrive while the event loop runs (or at once, for whoever
+// waits for them). The kept ticket becomes current as soon as its row is here.
+void TicketListing::open(const KeptPlace &kept)
 {
-    const db::CausalReads causal(m_connection); // the list shows what was just written
-    m_model.setRows(m_connection.query(m_statement));
+    const QList<db::Column> columns = m_stream.start(m_connection.settings(), m_statement);
     m_open = true;
-    if (rowCount() > 0)
-        setCurrentRow(0);
+    m_kept = kept;
+    m_placed = false;
+    m_stream.readInto(m_model.startArrivingRows(columns));
+    Q_EMIT started();
+    if (!m_stream.isReading())
+        showFinished(); // a statement without rows
+}
+
+void TicketListing::showArrived()
+{
+    const int from = rowCount();
+    m_model.showArrivedRows();
+    if (!m_placed && !m_kept.ticket && rowCount() > 0) {
+        setCurrentRow(std::clamp(m_kept.row, 0, rowCount() - 1));
+        m_placed = true;
+    }
+    if (!m_placed && m_kept.ticket) {
+        const int found = rowOf(*m_kept.ticket, from);
+        if (found >= 0) {
+            setCurrentRow(found);
+            m_placed = true;
+        }
+    }
+    select(m_kept.selected, from);
+}
+
+void TicketListing::showFinished()
+{
+    if (!m_placed && rowCount() > 0)
+        setCurrentRow(std::clamp(m_kept.row, 0, rowCount() - 1));
+    m_placed = true;
     Q_EMIT loaded();
+}
+
+void TicketListing::showFailure(const QString &message)
+{
+    close();
+    Q_EMIT loaded();
+    Q_EMIT readFailed(message);
+}
+
+bool TicketListing::isReading() const
+{
+    return m_stream.isReading();
+}
+
+void TicketListing::waitForAllRows()
+{
+    if (!m_stream.isReading())
+        return;
+    const BusyScope busy(*this);
+    try {
+        m_stream.finish();
+    } catch (...) {
+        close();
+        Q_EMIT loaded();
+        throw;
+    }
+}
+
+void TicketListing::awaitCurrentRow()
+{
+    if (!m_stream.isReading() || m_placed)
+        return;
+    const BusyScope busy(*this);
+    while (m_stream.isReading() && !m_placed)
+        m_stream.readSlice();
 }
 
 void TicketListing::close()
 {
+    m_stream.cancel();
     if (!m_open && rowCount() == 0)
         return;
     m_open = false;
@@ -120,19 +188,11 @@ void TicketListing::refresh()
     if (m_statement.isEmpty())
         return;
     const BusyScope busy(*this);
-    const int row = currentRow();
-    const std::optional<TicketId> ticket = currentTicket();
-    const QList<TicketId> selected = selectedTickets();
-    open();
-    if (rowCount() == 0)
-        return;
-    const int found = ticket ? rowOf(*ticket) : -1;
-    setCurrentRow(found >= 0 ? found : std::clamp(row, 0, rowCount() - 1));
-    select(selected);
+    open({currentTicket(), currentRow(), selectedTickets()});
 }
 
-// Selects the rows of these tickets that the list still holds, in runs of neighbouring rows.
-void TicketListing::select(const QList<TicketId> &tickets)
+// Selects the rows of these tickets among the rows from `from` on, in runs of neighbouring rows.
+void TicketListing::select(const QList<TicketId> &tickets, int from)
 {
     const int field = rows().columnIndex(QStringLiteral("id"));
     if (tickets.isEmpty() || !m_multiSelect || field < 0)
@@ -141,7 +201,7 @@ void TicketListing::select(const QList<TicketId> &tickets)
     const int lastColumn = m_model.columnCount() - 1;
     QItemSelection selection;
     int runStart = -1;
-    for (int row = 0; row <= rowCount(); ++row) {
+    for (int row = from; row <= rowCount(); ++row) {
         const bool chosen = row < rowCount() && wanted.contains(rows().toInteger(row, field));
         if (chosen && runStart < 0)
             runStart = row;
@@ -162,7 +222,7 @@ void TicketListing::reopenOrRefresh()
         return;
     }
     const BusyScope busy(*this);
-    open();
+    open({});
 }
 
 int TicketListing::currentRow() const
@@ -202,10 +262,10 @@ TicketId TicketListing::idAt(int row) const
     return TicketRow(rows(), row).id();
 }
 
-int TicketListing::rowOf(TicketId id) const
+int TicketListing::rowOf(TicketId id, int from) const
 {
     const int field = rows().columnIndex(QStringLiteral("id"));
-    for (int row = 0; field >= 0 && row < rowCount(); ++row) {
+    for (int row = from; field >= 0 && row < rowCount(); ++row) {
         if (rows().toInteger(row, field) == id)
             return row;
     }
@@ -259,6 +319,7 @@ QList<TicketId> TicketListing::chosenTickets() const
 
 void TicketListing::walkSelected(const std::function<void(const TicketRow &)> &settle)
 {
+    waitForAllRows();
     for (int row : selectedPositions()) {
         try {
             settle(TicketRow(rows(), row));
@@ -272,6 +333,7 @@ void TicketListing::walkSelected(const std::function<void(const TicketRow &)> &s
 
 void TicketListing::finishWalk()
 {
+    waitForAllRows();
     if (rowCount() > 0)
         setCurrentRow(rowCount() - 1);
     refresh();
@@ -279,6 +341,7 @@ void TicketListing::finishWalk()
 
 void TicketListing::deleteTickets(const QList<TicketId> &ids)
 {
+    waitForAllRows();
     const QSet<TicketId> wanted(ids.cbegin(), ids.cend());
     const int field = rows().columnIndex(QStringLiteral("id"));
     if (field < 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/querystream.h"
 #include "listquery.h"
 #include "ticketrow.h"
 #include "tickettablemodel.h"
@@ -9,10 +10,6 @@
 #include <functional>
 #include <optional>
 
-namespace db {
-class Connection;
-}
-
 namespace tickets {
 
 // The ticket list as a document: its inputs and statement, its rows, the current ticket and the
@@ -20,7 +17,14 @@ namespace tickets {
 // commands read and change the list through it by ticket id.
 //
 // Changing an input rebuilds the list once it has been built; before the first build (during
-// start-up) the inputs are only kept. Reading the list throws vk::Error; the grid is then empty.
+// start-up) the inputs are only kept.
+//
+// The rows stream in: a rebuild or refresh sends the statement (a refused one throws vk::Error,
+// and the grid is then empty) and returns; the rows then arrive while the event loop runs, the
+// grid growing with them, on a connection of the list's own (so the program's connection stays
+// free for what the clerk does meanwhile). What needs every row waits for them:
+// waitForAllRows(), which the bulk walk and the deletion call themselves. A read that fails on
+// the way empties the list and tells readFailed().
 class TicketListing : public QObject {
     Q_OBJECT
 public:
@@ -38,17 +42,26 @@ public:
     void setFilter(const QString &clause, const QString &text);
 
     // Builds the statement from the inputs, writes it to the dump file and reads the list; the
-    // first row becomes current, in the column that was current.
+    // first row becomes current, in the column that was current. A read in progress is dropped.
     void rebuild();
-    // Reads the same statement again and keeps the current ticket current where it still is.
+    // Reads the same statement again and keeps the current ticket current where it still is, as
+    // soon as its row arrives (the row it was on when the ticket is gone), and the selection.
     void refresh();
     // Reads the list again when something closed it, refreshes it otherwise.
     void reopenOrRefresh();
     void close();
     bool isOpen() const { return m_open; }
+    // Whether rows are still arriving.
+    bool isReading() const;
+    // Holds the caller until the last row is here; throws what the read met.
+    void waitForAllRows();
+    // For an action on the current ticket: while the rows arrive and the row to stand on has
+    // not, waits for it.
+    void awaitCurrentRow();
     const QString &statement() const { return m_statement; }
 
     TicketTableModel &model() { return m_model; }
+    // The rows that have arrived.
     const db::ResultSet &rows() const { return m_model.rows(); }
     int rowCount() const { return m_model.rowCount(); }
     QItemSelectionModel &selection() { return m_selection; }
@@ -81,16 +94,30 @@ public:
 Q_SIGNALS:
     // Around every read of the list, also one that fails.
     void busyChanged(bool busy);
-    // The rows have been read anew.
+    // The statement has been answered: its rows are on their way.
+    void started();
+    // The last row has arrived (or the read failed).
     void loaded();
+    // The read failed after its statement was accepted; the list is empty.
+    void readFailed(const QString &message);
     void multiSelectChanged(bool on);
 
 private:
     void changeInputs(const std::function<void(ListInputs &)> &change);
-    void open();
-    int rowOf(TicketId id) const;
+    // Where the list stands before it is read again, to be taken up as the rows arrive.
+    struct KeptPlace {
+        std::optional<TicketId> ticket;
+        int row = 0;
+        QList<TicketId> selected;
+    };
+
+    void open(const KeptPlace &kept);
+    void showArrived();
+    void showFinished();
+    void showFailure(const QString &message);
+    int rowOf(TicketId id, int from = 0) const;
     QList<int> selectedPositions() const;
-    void select(const QList<TicketId> &tickets);
+    void select(const QList<TicketId> &tickets, int from);
     TicketId idAt(int row) const;
 
     db::Connection &m_connection;
@@ -103,6 +130,9 @@ private:
     int m_currentColumn = 0;
     TicketTableModel m_model;
     QItemSelectionModel m_selection;
+    db::QueryStream m_stream;
+    KeptPlace m_kept;
+    bool m_placed = false; // the kept place has been taken up
 };
 
 } // namespace tickets

@@ -19,8 +19,24 @@ void TicketTableModel::setRows(db::ResultSet rows)
     beginResetModel();
     m_pendingTexts.clear();
     m_rows = std::move(rows);
+    m_shownRows = m_rows.rowCount();
     mapFields();
     endResetModel();
+}
+
+db::ResultSet &TicketTableModel::startArrivingRows(QList<db::Column> columns)
+{
+    setRows(db::ResultSet(std::move(columns)));
+    return m_rows;
+}
+
+void TicketTableModel::showArrivedRows()
+{
+    if (m_rows.rowCount() == m_shownRows)
+        return;
+    beginInsertRows(QModelIndex(), m_shownRows, m_rows.rowCount() - 1);
+    m_shownRows = m_rows.rowCount();
+    endInsertRows();
 }
 
 void TicketTableModel::showPendingValue(int row, const QString &column, const QString &text)
@@ -50,6 +66,7 @@ void TicketTableModel::appendEmptyRow()
     const std::vector<unsigned long> lengths(values.size(), 0);
     beginInsertRows(QModelIndex(), rowCount(), rowCount());
     m_rows.appendRow(values.data(), lengths.data());
+    ++m_shownRows;
     endInsertRows();
 }
 
@@ -86,12 +103,13 @@ void TicketTableModel::removeTicketRow(int row)
 {
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.removeRow(row);
+    --m_shownRows;
     endRemoveRows();
 }
 
 int TicketTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rows.rowCount();
+    return parent.isValid() ? 0 : m_shownRows;
 }
 
 int TicketTableModel::columnCount(const QModelIndex &parent) const
@@ -101,6 +119,8 @@ int TicketTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant TicketTableModel::data(const QModelIndex &index, int role) const
 {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
     const int field = fieldIndex(index.column());
     if (role == Qt::DisplayRole) {
         if (field < 0)

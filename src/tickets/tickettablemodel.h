@@ -18,6 +18,10 @@ public:
     explicit TicketTableModel(QObject *parent = nullptr);
 
     void setRows(db::ResultSet rows);
+    // Rows that arrive while the grid is shown: the result set to fill, with these columns and
+    // no rows yet; each showArrivedRows() then shows the rows appended to it since.
+    db::ResultSet &startArrivingRows(QList<db::Column> columns);
+    void showArrivedRows();
     void clear();
     // A value being edited, shown in its cell until the rows are read again or dropped.
     void showPendingValue(int row, const QString &column, const QString &text);
@@ -41,6 +45,7 @@ private:
     void mapFields();
 
     db::ResultSet m_rows;
+    int m_shownRows = 0;
     QList<GridColumn> m_columns;
     std::vector<int> m_fieldIndexes;
     QHash<QPair<int, int>, QString> m_pendingTexts; // by row and result column

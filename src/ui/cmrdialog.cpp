@@ -127,6 +127,7 @@ QPushButton *CmrDialog::navigatorButton(const QString &hint) const
 void CmrDialog::prepareAndOpen()
 {
     tickets::TicketListing &listing = m_session.listing();
+    listing.awaitCurrentRow();
     const std::optional<tickets::TicketId> id = listing.currentTicket();
     if (!id)
         throw vk::Error(QStringLiteral("V seznamu není žádný vážní list, CMR nelze připravit."));

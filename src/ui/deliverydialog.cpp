@@ -194,6 +194,7 @@ void DeliveryDialog::done(int result)
 
 void DeliveryDialog::open(app::Session &session, QWidget *parent)
 {
+    session.listing().awaitCurrentRow();
     if (session.listing().currentRow() < 0) {
         session.dialogue().tell({std::nullopt,
                                  QStringLiteral("Seznam je prázdný: není vážní list, k němuž "

@@ -74,7 +74,8 @@ ExchangeDialog::ExchangeDialog(app::Session &session, QWidget *parent)
     // nothing selected: empty edits, zero numbers, "CZK", and only "Zpět" to press
     showNumber(field(QStringLiteral("NC_BURZA")), 0);
     showNumber(field(QStringLiteral("PC_BURZA")), 0);
-    const tickets::TicketListing &listing = session.listing();
+    tickets::TicketListing &listing = session.listing();
+    listing.awaitCurrentRow();
     const int selected = listing.selectedCount();
     m_zapsat->setEnabled(selected > 0);
     if (selected == 0 || !listing.current())

@@ -130,7 +130,9 @@ void ExportDialog::exportNow()
     {
         WaitCursor wait;
         if (m_mode == Mode::List) {
-            // read straight from the list's rows: the current row stays, nothing repaints
+            // read straight from the list's rows, all of them: the current row stays, nothing
+            // repaints
+            m_session.listing().waitForAllRows();
             written = exports::exportList(m_session.listing().rows(), m_grid->currentLayout(),
                                           folder(), extension);
         } else {

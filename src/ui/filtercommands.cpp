@@ -56,6 +56,7 @@ void FilterCommands::updateCaptions(const MainMenus &menus) const
 void FilterCommands::addStep(int operatorIndex)
 {
     tickets::TicketListing &listing = m_session.listing();
+    listing.awaitCurrentRow();
     const int column = m_grid->currentGridColumn();
     const int row = listing.currentRow();
     const int field = column >= 0 ? listing.model().fieldIndex(column) : -1;

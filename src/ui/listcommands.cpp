@@ -20,7 +20,7 @@ ListCommands::ListCommands(app::Session &session, TicketGrid *grid, QLabel *capt
     , m_caption(caption)
 {
     tickets::TicketListing &listing = m_session.listing();
-    connect(&listing, &tickets::TicketListing::loaded, this,
+    connect(&listing, &tickets::TicketListing::started, this,
             [this] { m_caption->setText(tickets::filterCaption(m_session.listing().inputs())); });
     connect(&listing, &tickets::TicketListing::busyChanged, this, [](bool busy) {
         if (busy)
@@ -37,6 +37,7 @@ QString ListCommands::layoutPath() const
 
 void ListCommands::sortByCurrentColumn(bool descending)
 {
+    m_session.listing().awaitCurrentRow(); // the column stood on comes back with the row
     const int column = m_grid->currentGridColumn();
     if (column < 0)
         return;
@@ -50,6 +51,7 @@ void ListCommands::sortByCurrentColumn(bool descending)
 void ListCommands::deleteChosenTickets()
 {
     tickets::TicketListing &listing = m_session.listing();
+    listing.awaitCurrentRow();
     const QList<tickets::TicketId> tickets = listing.chosenTickets();
     if (tickets.isEmpty())
         return;

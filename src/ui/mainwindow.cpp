@@ -116,6 +116,7 @@ void MainWindow::buildListPanel()
     connect(&m_listing.model(), &QAbstractItemModel::modelReset, this,
             &MainWindow::updateStatusLine);
     connect(&m_listing, &tickets::TicketListing::loaded, this, &MainWindow::updateStatusLine);
+    connect(&m_listing, &tickets::TicketListing::readFailed, this, &reportError);
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         m_menus.gridMenu->popup(m_grid->viewport()->mapToGlobal(at));
     });
@@ -195,6 +196,8 @@ void MainWindow::rebuildList()
 void MainWindow::updateStatusLine()
 {
     QStringList parts{QStringLiteral("Vážních listů: %1").arg(m_listing.rowCount())};
+    if (m_listing.isReading())
+        parts.first() += QStringLiteral(" (načítají se další…)");
     if (m_listing.inputs().archive)
         parts << QStringLiteral("Archiv");
     if (!m_listing.inputs().filterClause.isEmpty())

@@ -70,8 +70,9 @@ void TicketGrid::setListing(tickets::TicketListing &listing)
     connect(&listing, &tickets::TicketListing::multiSelectChanged, this,
             &TicketGrid::followMultiSelect);
     followMultiSelect(listing.multiSelect());
-    // default widths come from the columns' display sizes, known once the list has been read
-    connect(&listing, &tickets::TicketListing::loaded, this, [this] {
+    // default widths come from the columns' display sizes, known once the list's statement has
+    // been answered (before its rows arrive)
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (m_sizedFromColumns || m_model->rows().columnCount() == 0)
             return;
         m_sizedFromColumns = true;

@@ -40,6 +40,7 @@ void showLines(QWidget *parent, const QString &objectName, const QString &title,
 void showPriceExplanation(app::Session &session, QWidget *parent)
 {
     tickets::TicketListing &listing = session.listing();
+    listing.awaitCurrentRow();
     const std::optional<tickets::TicketRow> ticket = listing.current();
     if (!ticket)
         return;
@@ -54,6 +55,7 @@ void showPriceExplanation(app::Session &session, QWidget *parent)
 
 void showTicketHistory(app::Session &session, QWidget *parent)
 {
+    session.listing().awaitCurrentRow();
     const std::optional<tickets::TicketRow> ticket = session.listing().current();
     if (!ticket)
         return;

@@ -85,6 +85,7 @@ protected:
         listing.setTypeIndex(2);
         listing.setOrderClause(QStringLiteral("order by cislodokla"));
         listing.rebuild();
+        listing.waitForAllRows(); // the list is read anew
     }
 
     void insertTicket(const QString &table, int number, const QString &values)
@@ -120,6 +121,7 @@ TEST_F(PriceAssignmentTest, selectedTicketsAreSettledByTheRulesOfBothPriceLists)
         all << row;
     selectRows(all);
     const QList<pricing::UnpricedTicket> unpriced = pricing::assignPrices(listing, connection);
+    listing.waitForAllRows(); // the list is read anew
     QStringList told;
     for (const pricing::UnpricedTicket &ticket : unpriced)
         told << ticket.number + u' ' + ticket.reason;
@@ -145,6 +147,7 @@ TEST_F(PriceAssignmentTest, selectedTicketsAreSettledByTheRulesOfBothPriceLists)
         QStringLiteral("select group_concat(concat_ws('|', NC, VYKUP, NCCELKEM)) from vazlab"));
     selectRows(all);
     pricing::assignPrices(listing, connection);
+    listing.waitForAllRows(); // the list is read anew
     EXPECT_EQ(database.scalar(QStringLiteral(
                   "select group_concat(concat_ws('|', NC, VYKUP, NCCELKEM)) from vazlab")),
               before);
@@ -154,6 +157,7 @@ TEST_F(PriceAssignmentTest, noSelectedTicketChangesNothingAndTheListEndsOnItsLas
 {
     listing.setCurrentRow(0);
     pricing::assignPrices(listing, connection);
+    listing.waitForAllRows(); // the list is read anew
     EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from vazlab where NC is not null")),
               QStringLiteral("0"));
     EXPECT_EQ(listing.currentRow(), listing.rowCount() - 1);
@@ -186,8 +190,10 @@ TEST_F(PriceAssignmentTest, archiveViewWritesOnlyTheArchive)
 {
     insertTicket(QStringLiteral("vazlab_arch"), 1, QString::fromLatin1(cases[0].ticket));
     listing.setArchive(true);
+    listing.waitForAllRows(); // the list is read anew
     selectRows({0});
     pricing::assignPrices(listing, connection);
+    listing.waitForAllRows(); // the list is read anew
     EXPECT_EQ(settled(1, QStringLiteral("vazlab_arch")), QString::fromLatin1(cases[0].settled));
     EXPECT_EQ(
         database.scalar(QStringLiteral("select ifnull(NC, '-') from vazlab where cislodokla=1")),
@@ -216,8 +222,10 @@ TEST_F(PriceAssignmentTest, aCommodityWithQuotesOrWildcardsMatchesOnlyItself)
                      QStringLiteral("'', %1, 14, 0, '01'").arg(code.commodity));
     }
     listing.refresh();
+    listing.waitForAllRows(); // the list is read anew
     selectRows({listing.rowCount() - 3, listing.rowCount() - 2, listing.rowCount() - 1});
     pricing::assignPrices(listing, connection);
+    listing.waitForAllRows(); // the list is read anew
     for (const auto &code : codes) {
         EXPECT_EQ(database.scalar(
                       QStringLiteral("select NC from vazlab where cislodokla=%1").arg(code.number)),
@@ -236,6 +244,7 @@ TEST_F(PriceAssignmentTest, aFailingStatementRollsBackItsTicketAndKeepsThoseBefo
     selectRows({0, 2, 4});
     try {
         pricing::assignPrices(listing, connection);
+        listing.waitForAllRows(); // the list is read anew
         ADD_FAILURE() << "the refused ticket went unnoticed";
     } catch (const db::DbError &error) {
         // which ticket failed, how many were settled before it, and the server's word
@@ -276,6 +285,7 @@ TEST_F(PriceAssignmentTest, theExplanationGivesTheFiguresTheSettlementWrites)
         all << row;
     selectRows(all);
     pricing::assignPrices(listing, connection);
+    listing.waitForAllRows(); // the list is read anew
     for (const Case &c : cases) {
         const pricing::PriceExplanation &e = explained[c.number];
         EXPECT_FALSE(e.settledBefore);
@@ -295,6 +305,7 @@ TEST_F(PriceAssignmentTest, theExplanationGivesTheFiguresTheSettlementWrites)
 
     database.connection().exec(QStringLiteral("update vazlabcenik set PC=5200 where id=1"));
     listing.rebuild();
+    listing.waitForAllRows(); // the list is read anew
     const pricing::PriceExplanation again = pricing::explainSettlement(
         connection, tickets::TicketRow(listing.rows(), 0), QStringLiteral("vazlab"));
     EXPECT_TRUE(again.settledBefore);

@@ -42,6 +42,7 @@ protected:
         listing.setTypeIndex(2);
         listing.setOrderClause(QStringLiteral("order by cislodokla"));
         listing.rebuild();
+        listing.waitForAllRows(); // the list is read anew
         listing.setMultiSelect(true);
         selectListingRows(listing, {0, 2});
     }
@@ -56,6 +57,7 @@ protected:
 TEST_F(ReassignmentTest, invoiceAndWarehouseGoIntoTheSelectedTicketsOnly)
 {
     pricing::writeInvoice(listing, connection, QStringLiteral("FV 1'A"), QDate(2026, 12, 11));
+    listing.waitForAllRows(); // the list is read anew
     EXPECT_EQ(tickets(QStringLiteral("ifnull(CISLOFAKT, '-'), ifnull(DATUMFAKT, '-')")),
               QStringLiteral("FV 1'A|2026-12-11 -|- FV 1'A|2026-12-11"));
     EXPECT_EQ(listing.currentRow(), 2);
@@ -64,6 +66,7 @@ TEST_F(ReassignmentTest, invoiceAndWarehouseGoIntoTheSelectedTicketsOnly)
     listing.setMultiSelect(true);
     selectListingRows(listing, {1});
     pricing::changeWarehouse(listing, connection, QStringLiteral("21"));
+    listing.waitForAllRows(); // the list is read anew
     EXPECT_EQ(tickets(QStringLiteral("SKLAD")), QStringLiteral("12 21 12"));
     EXPECT_EQ(
         database.scalar(QStringLiteral("select count(*) from vazlab where DATCASVST is null")),

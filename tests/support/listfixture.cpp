@@ -40,8 +40,21 @@ std::unique_ptr<ui::MainWindow> ListFixture::startWindow()
     started->start();
     started->show();
     ui::MainWindow *raw = started.get();
-    EXPECT_TRUE(QTest::qWaitFor([raw] { return raw->listing().isOpen(); }, 5000));
+    // the rows arrive as the event loop runs
+    EXPECT_TRUE(QTest::qWaitFor(
+        [raw] { return raw->listing().isOpen() && !raw->listing().isReading(); }, 5000));
     return started;
+}
+
+tickets::TicketListing &ListFixture::listing() const
+{
+    window->listing().waitForAllRows();
+    return window->listing();
+}
+
+void ListFixture::arrive() const
+{
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->listing().isReading(); }, 10000));
 }
 
 int ListFixture::gridColumn(const QString &fieldName) const

@@ -23,7 +23,10 @@ protected:
     void TearDown() override;
 
     std::unique_ptr<ui::MainWindow> startWindow();
-    tickets::TicketListing &listing() const { return window->listing(); }
+    // The list once its rows have arrived (an action before may have started reading it anew).
+    tickets::TicketListing &listing() const;
+    // Lets the event loop run until the list's rows have arrived.
+    void arrive() const;
     int gridColumn(const QString &fieldName) const;
     void selectCell(int row, const QString &fieldName);
     void selectRows(const QList<int> &rows);

@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 // The listing over five tickets, read newest first; its model is held to the model contract.
@@ -31,8 +32,14 @@ protected:
         listing.setOrderClause(QStringLiteral("order by cislodokla DESC"));
     }
 
-    QStringList numbers() const
+    // The rows arrive while the event loop runs.
+    void arrive()
     {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !listing.isReading(); }, 10000));
+    }
+    QStringList numbers()
+    {
+        arrive();
         QStringList listed;
         for (int row = 0; row < listing.rowCount(); ++row)
             listed << tickets::TicketRow(listing.rows(), row).text(QStringLiteral("CISLODOKLA"));
@@ -54,7 +61,11 @@ TEST_F(TicketListingTest, inputsWaitForTheFirstBuildAndEveryChangeAfterItRebuild
     EXPECT_FALSE(QFile::exists(working.filePath(QStringLiteral("a.txt"))));
 
     listing.rebuild();
+    EXPECT_TRUE(listing.isReading()); // the statement is answered, its rows are on their way
+    EXPECT_EQ(listing.rowCount(), 0);
+    EXPECT_EQ(loads.count(), 0);
     EXPECT_EQ(numbers(), (QStringList{"819", "818", "817", "816", "815"}));
+    EXPECT_EQ(loads.count(), 1);
     EXPECT_EQ(listing.currentRow(), 0);
     QFile dump(working.filePath(QStringLiteral("a.txt")));
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
@@ -89,6 +100,7 @@ TEST_F(TicketListingTest, inputsWaitForTheFirstBuildAndEveryChangeAfterItRebuild
 TEST_F(TicketListingTest, currentAndSelectedTicketsAreIdsInListOrder)
 {
     listing.rebuild();
+    arrive();
     listing.setCurrentRow(2);
     ASSERT_TRUE(listing.current());
     EXPECT_EQ(listing.current()->text(QStringLiteral("nazevpodni")), QStringLiteral("O'Brien"));
@@ -118,22 +130,26 @@ TEST_F(TicketListingTest, currentAndSelectedTicketsAreIdsInListOrder)
 TEST_F(TicketListingTest, refreshKeepsTheCurrentTicketWhereverItMoved)
 {
     listing.rebuild();
+    arrive();
     listing.setCurrentRow(2); // 817
     database.connection().exec(QStringLiteral(
         "insert into vazlab (CISLODOKLA, DATUM, TYPDOKLADU) values (900, '2016-07-01', '01')"));
     listing.refresh();
+    EXPECT_EQ(listing.currentRow(), -1); // until the ticket's row is here
     EXPECT_EQ(numbers().first(), QStringLiteral("900"));
     EXPECT_EQ(listing.currentRow(), 3);
     EXPECT_EQ(listing.currentTicket(), idOf(817));
 
     database.connection().exec(QStringLiteral("delete from vazlab where cislodokla=817"));
     listing.refresh(); // gone: the same position stays current
+    arrive();
     EXPECT_EQ(listing.currentRow(), 3);
 }
 
 TEST_F(TicketListingTest, bulkWalkSettlesTheSelectedInListOrderThenStandsRefreshedOnTheLastRow)
 {
     listing.rebuild();
+    arrive();
     listing.setMultiSelect(true);
     selectRows({3, 1});
     listing.setCurrentRow(0);
@@ -143,11 +159,13 @@ TEST_F(TicketListingTest, bulkWalkSettlesTheSelectedInListOrderThenStandsRefresh
         connection.exec(QStringLiteral("update vazlab set NC=5 where id=%1").arg(ticket.id()));
     });
     EXPECT_EQ(settled, (QStringList{"818", "816"}));
+    arrive();
     EXPECT_EQ(listing.currentRow(), 4);
     EXPECT_EQ(listing.current()->number(QStringLiteral("NC")), 0.0);
     listing.setCurrentRow(1);
     EXPECT_EQ(listing.current()->number(QStringLiteral("NC")), 5.0); // read anew
 
+    arrive();
     listing.setMultiSelect(true);
     selectRows({0, 2, 4});
     const qsizetype before = loads.count();

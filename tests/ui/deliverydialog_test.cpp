@@ -42,6 +42,7 @@ protected:
     }
     QString shownKontrakt() const
     {
+        listing().waitForAllRows();
         return listing()
             .model()
             .data(listing().model().index(2, gridColumn(QStringLiteral("KONTRAKT"))),

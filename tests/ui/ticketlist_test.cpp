@@ -263,7 +263,7 @@ TEST_F(TicketListTest, savedLayoutComesBackAtTheNextStartAndADamagedOneIsReporte
 
 TEST_F(TicketListTest, burstOfSizeChangesReadsTheListOnceAndRestoringReadsAtOnce)
 {
-    QSignalSpy reads(&listing(), &tickets::TicketListing::loaded);
+    QSignalSpy reads(&listing(), &tickets::TicketListing::started);
     for (int width = 900; width < 1300; width += 20)
         window->resize(width, 400);
     EXPECT_TRUE(QTest::qWaitFor([&] { return reads.count() > 0; }, 2000));
@@ -282,9 +282,13 @@ TEST_F(TicketListTest, statusLineTellsWhatIsListedAndWhatRuns)
     selectCell(1, QStringLiteral("SKLAD"));
     window->menus().filtrOperators[0]->trigger();
     EXPECT_EQ(window->statusLine()->text(),
+              QStringLiteral("Vážních listů: 0 (načítají se další…)   |   Filtr: Sklad = 12"));
+    arrive();
+    EXPECT_EQ(window->statusLine()->text(),
               QStringLiteral("Vážních listů: 2   |   Filtr: Sklad = 12"));
     window->menus().filtrSmazatCely->trigger();
     window->menus().archiv->trigger();
+    arrive();
     EXPECT_EQ(window->statusLine()->text(), QStringLiteral("Vážních listů: 0   |   Archiv"));
     window->doListy();
     EXPECT_TRUE(window->statusLine()->text().endsWith(QStringLiteral("Automatický příjem zapnut")));

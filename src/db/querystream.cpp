@@ -1,0 +1,266 @@
+#include "querystream.h"
+
+#include "cp1250.h"
+#include "dberror.h"
+#include "resultcolumns.h"
+
+#include <QElapsedTimer>
+#include <mysql.h>
+#include <optional>
+#include <poll.h>
+
+namespace db {
+
+namespace {
+
+// A slice of reading holds the event loop this long at most, so that the grid paints and the
+// keyboard answers while rows arrive; within a slice it waits for the server as needed.
+constexpr qint64 SliceNanoseconds = 15'000'000;
+
+} // namespace
+
+QueryStream::QueryStream(QObject *parent)
+    : QObject(parent)
+{
+    m_connection.m_nonBlocking = true;
+    m_timeout.setSingleShot(true);
+    connect(&m_timeout, &QTimer::timeout, this, [this] { continueReading(MYSQL_WAIT_TIMEOUT); });
+    m_nextSlice.setSingleShot(true);
+    m_nextSlice.setInterval(0);
+    connect(&m_nextSlice, &QTimer::timeout, this, [this] { continueReading(0); });
+}
+
+QueryStream::~QueryStream()
+{
+    cancel();
+}
+
+QList<Column> QueryStream::start(const ConnectionSettings &settings, const QString &statement)
+{
+    cancel();
+    if (!(m_connection.settings() == settings)) {
+        m_connection.close();
+        m_connection.setSettings(settings);
+    }
+    m_statement = cp1250::encode(statement);
+    Connection::requireSingle(m_statement);
+    m_connection.ensureOpen();
+    // this connection only reads lists: on a cluster every one of its reads waits for the
+    // writes committed before it anywhere (the program's writes included)
+    if (m_connection.isClusterNode())
+        m_connection.send("set session wsrep_sync_wait=1");
+    // the statement and its columns: the server answers them before it sorts or sends a row
+    if (mysql_real_query(handle(), m_statement.constData(), m_statement.size()))
+        m_connection.fail(m_statement);
+    m_result = mysql_use_result(handle());
+    if (!m_result) {
+        if (mysql_field_count(handle()) > 0)
+            m_connection.fail(m_statement);
+        return {};
+    }
+    ++m_readNumber;
+    return columnsOf(m_result);
+}
+
+void QueryStream::readInto(ResultSet &rows)
+{
+    if (!m_result)
+        return;
+    m_rows = &rows;
+    const auto socket = qintptr(mysql_get_socket(handle()));
+    m_readable = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+    m_writable = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
+    m_readable->setEnabled(false);
+    m_writable->setEnabled(false);
+    connect(m_readable.get(), &QSocketNotifier::activated, this,
+            [this] { continueReading(MYSQL_WAIT_READ); });
+    connect(m_writable.get(), &QSocketNotifier::activated, this,
+            [this] { continueReading(MYSQL_WAIT_WRITE); });
+    m_nextSlice.start();
+}
+
+void QueryStream::continueReading(int events)
+{
+    stopWaiting();
+    if (m_result)
+        readSlice(events, SliceNanoseconds);
+}
+
+void QueryStream::readSlice()
+{
+    continueReading(0);
+}
+
+void QueryStream::finish()
+{
+    stopWaiting();
+    if (m_result)
+        readSlice(0, -1);
+}
+
+void QueryStream::readSlice(int events, qint64 sliceNanoseconds)
+{
+    const quint64 read = m_readNumber;
+    ResultSet &rows = *m_rows;
+    const int before = rows.rowCount();
+    try {
+        fetch(events, sliceNanoseconds);
+    } catch (const vk::Error &error) {
+        if (sliceNanoseconds < 0)
+            throw;
+        Q_EMIT failed(error.message());
+        return;
+    }
+    const bool ended = !m_result;
+    if (!ended)
+        waitForServer();
+    if (rows.rowCount() > before)
+        Q_EMIT rowsArrived();
+    if (ended && read == m_readNumber)
+        Q_EMIT finished();
+}
+
+// Reads rows until the slice is over (a negative slice: until the last row), waiting for the
+// server within the slice; a slice that ends while the server is awaited leaves the fetch
+// suspended, to be continued with the events it waited for.
+void QueryStream::fetch(int events, qint64 sliceNanoseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto left = [&] {
+        return sliceNanoseconds < 0 ? qint64(-1)
+                                    : std::max<qint64>(0, sliceNanoseconds - clock.nsecsElapsed());
+    };
+    while (m_result) {
+        if (m_waitingFor != 0 && events == 0) {
+            events = pollServer(left());
+            if (events == 0 && sliceNanoseconds >= 0)
+                return;
+            if (events == 0)
+                continue;
+        }
+        MYSQL_ROW row = nullptr;
+        m_waitingFor = m_waitingFor != 0 ? mysql_fetch_row_cont(&row, m_result, events)
+                                         : mysql_fetch_row_start(&row, m_result);
+        events = 0;
+        if (m_waitingFor != 0) {
+            if (m_waitingFor & MYSQL_WAIT_TIMEOUT)
+                m_timeoutAt.setRemainingTime(qint64(mysql_get_timeout_value_ms(handle())));
+            continue;
+        }
+        if (!row) {
+            endRead();
+            return;
+        }
+        m_rows->appendRow(row, mysql_fetch_lengths(m_result));
+        if (sliceNanoseconds >= 0 && left() == 0)
+            return;
+    }
+}
+
+// What happened of what the suspended fetch waits for, within this many nanoseconds (negative:
+// as long as it takes); 0 when nothing did.
+int QueryStream::pollServer(qint64 nanoseconds) const
+{
+    pollfd watched{mysql_get_socket(handle()), 0, 0};
+    if (m_waitingFor & MYSQL_WAIT_READ)
+        watched.events |= POLLIN;
+    if (m_waitingFor & MYSQL_WAIT_WRITE)
+        watched.events |= POLLOUT;
+    if (m_waitingFor & MYSQL_WAIT_EXCEPT)
+        watched.events |= POLLPRI;
+    qint64 milliseconds = nanoseconds < 0 ? -1 : nanoseconds / 1'000'000;
+    if (m_waitingFor & MYSQL_WAIT_TIMEOUT) {
+        const qint64 toTimeout = m_timeoutAt.remainingTime();
+        milliseconds = milliseconds < 0 ? toTimeout : std::min(milliseconds, toTimeout);
+    }
+    if (poll(&watched, 1, int(milliseconds)) > 0) {
+        int events = 0;
+        if (watched.revents & (POLLIN | POLLHUP | POLLERR))
+            events |= MYSQL_WAIT_READ;
+        if (watched.revents & POLLOUT)
+            events |= MYSQL_WAIT_WRITE;
+        if (watched.revents & POLLPRI)
+            events |= MYSQL_WAIT_EXCEPT;
+        return events & (m_waitingFor | MYSQL_WAIT_READ);
+    }
+    return (m_waitingFor & MYSQL_WAIT_TIMEOUT) && m_timeoutAt.hasExpired() ? MYSQL_WAIT_TIMEOUT : 0;
+}
+
+// Back to the event loop until the server sends more, or at once when rows are already here.
+void QueryStream::waitForServer()
+{
+    if (m_waitingFor == 0) {
+        m_nextSlice.start();
+        return;
+    }
+    m_readable->setEnabled((m_waitingFor & (MYSQL_WAIT_READ | MYSQL_WAIT_EXCEPT)) != 0);
+    m_writable->setEnabled((m_waitingFor & MYSQL_WAIT_WRITE) != 0);
+    if (m_waitingFor & MYSQL_WAIT_TIMEOUT)
+        m_timeout.start(int(std::max<qint64>(0, m_timeoutAt.remainingTime())));
+}
+
+void QueryStream::stopWaiting()
+{
+    m_nextSlice.stop();
+    m_timeout.stop();
+    if (m_readable)
+        m_readable->setEnabled(false);
+    if (m_writable)
+        m_writable->setEnabled(false);
+}
+
+// The last row has been read, or the server ended the read with an error.
+void QueryStream::endRead()
+{
+    std::optional<DbError> error;
+    if (mysql_errno(handle()) != 0) {
+        try {
+            m_connection.fail(m_statement);
+        } catch (const DbError &failure) {
+            error = failure;
+        }
+    }
+    mysql_free_result(std::exchange(m_result, nullptr));
+    m_rows = nullptr;
+    if (error)
+        throw *error;
+}
+
+// A server thread sending to a connection that went away goes on until its write times out (a
+// minute), holding its table and working for nobody; it is told to stop instead, over a
+// connection of the moment to the same server. Best effort: a thread that ended by itself or a
+// server out of reach leaves nothing to stop.
+void QueryStream::stopServerThread(unsigned long thread)
+{
+    ConnectionSettings settings = m_connection.settings();
+    if (settings.socket.isEmpty())
+        settings.host = m_connection.answeredBy();
+    Connection control;
+    control.setSettings(settings);
+    try {
+        control.exec(QStringLiteral("KILL ") + QString::number(thread));
+    } catch (const vk::Error &) {
+    }
+}
+
+void QueryStream::cancel()
+{
+    stopWaiting();
+    if (!m_result)
+        return;
+    ++m_readNumber;
+    stopServerThread(mysql_thread_id(handle()));
+    // shutting the socket down ends a suspended fetch and the skipping of the rows still to come
+    // at once, with an error
+    mariadb_cancel(handle());
+    while (m_waitingFor != 0) {
+        MYSQL_ROW row = nullptr;
+        m_waitingFor = mysql_fetch_row_cont(&row, m_result, m_waitingFor);
+    }
+    mysql_free_result(std::exchange(m_result, nullptr));
+    m_rows = nullptr;
+    m_connection.close();
+}
+
+} // namespace db
