@@ -1,6 +1,6 @@
 // Opens the ticket list as the main window does and reports, as one line of JSON: the time from
-// the list rebuild to the grid painted, the bytes the server sent for it, and the process's
-// resident memory before and at its peak.
+// the list rebuild to the first screen of rows painted and to the last row arrived, the bytes
+// the server sent for the list, and the process's resident memory before and at its peak.
 //   vk_bench_list PORT DATABASE [ORDER]
 #include "benchconnection.h"
 #include "tickets/ticketlisting.h"
@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
@@ -21,10 +22,11 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 
-qint64 bytesSent(db::Connection &connection)
+// The list reads on a connection of its own: what the whole server sent, on a server that
+// serves nobody else.
+qint64 serverBytesSent(db::Connection &connection)
 {
-    return connection.query(QStringLiteral("show session status like 'Bytes_sent'"))
-        .toInteger(0, 1);
+    return connection.query(QStringLiteral("show global status like 'Bytes_sent'")).toInteger(0, 1);
 }
 
 } // namespace
@@ -49,17 +51,35 @@ int main(int argc, char *argv[])
     grid.resize(1362, 250);
     grid.show();
 
-    const qint64 sentBefore = bytesSent(connection);
+    const qint64 sentBefore = serverBytesSent(connection);
     const long memoryBefore = peakKilobytes();
     QElapsedTimer timer;
+    qint64 firstScreen = -1;
+    qint64 lastRow = -1;
+    // the first screen: as many rows as the grid shows, painted
+    const int screenRows = grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize();
+    QObject::connect(&listing.model(), &QAbstractItemModel::rowsInserted, [&] {
+        if (firstScreen >= 0 || listing.rowCount() < screenRows)
+            return;
+        grid.viewport()->repaint();
+        firstScreen = timer.nsecsElapsed() / 1000;
+    });
+    QObject::connect(&listing, &tickets::TicketListing::loaded, [&] {
+        lastRow = timer.nsecsElapsed() / 1000;
+        if (firstScreen < 0) { // fewer rows than a screen
+            grid.viewport()->repaint();
+            firstScreen = timer.nsecsElapsed() / 1000;
+        }
+        QApplication::quit();
+    });
     timer.start();
     listing.rebuild();
-    grid.viewport()->repaint();
-    const qint64 elapsed = timer.nsecsElapsed() / 1000;
-    const qint64 sent = bytesSent(connection) - sentBefore;
-    std::printf("{\"rows\": %d, \"microseconds\": %lld, \"bytes_sent\": %lld, "
-                "\"rss_before_kb\": %ld, \"rss_peak_kb\": %ld}\n",
-                listing.rowCount(), static_cast<long long>(elapsed), static_cast<long long>(sent),
-                memoryBefore, peakKilobytes());
+    QApplication::exec();
+    const qint64 sent = serverBytesSent(connection) - sentBefore;
+    std::printf("{\"rows\": %d, \"first_screen_us\": %lld, \"last_row_us\": %lld, "
+                "\"bytes_sent\": %lld, \"rss_before_kb\": %ld, \"rss_grown_kb\": %ld}\n",
+                listing.rowCount(), static_cast<long long>(firstScreen),
+                static_cast<long long>(lastRow), static_cast<long long>(sent), memoryBefore,
+                peakKilobytes() - memoryBefore);
     return 0;
 }

@@ -1,32 +1,34 @@
 #!/usr/bin/env bash
-# The ticket list over many tickets, side by side with the mariadb client reading the same rows.
-#   bench/list_open.sh [TICKETS]   (default 200000)
-# Uses its own private server (.dbserver/bench) and database "bench", filled on first use.
+# The ticket list over many tickets, side by side with the mariadb client reading the same rows
+# in the same order.
+#   bench/list_open.sh [TICKETS…]   (default 20000 200000 2000000)
+# Uses its own private server (.dbserver/bench) and a database per size ("bench_list_N"),
+# filled on first use.
 set -euo pipefail
-count=${1:-200000}
 # shellcheck disable=SC1091
 . "$(dirname "$0")/common.sh"
-client+=(--default-character-set=utf8mb4)
-have=$("${client[@]}" -N -e "select count(*) from bench.vazlab" 2>/dev/null || echo 0)
-if [ "$have" != "$count" ]; then
-  echo "loading $count tickets"
-  "${client[@]}" -e "drop database if exists bench; create database bench character set cp1250 collate cp1250_general_ci"
-  "${client[@]}" bench <"$top/db/schema.sql"
-  "${client[@]}" bench <"$top/db/demo.sql"
-  "$top/scripts/generate-tickets" "$count" 2013-07-01 4900 | "${client[@]}" bench
-fi
 bench="$build/bench/vk_bench_list"
-
+order="order by cislodokla DESC" # the program's own order
+runs=${VK_BENCH_RUNS:-5}
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-runs=5
-echo "client: mariadb --batch --quick over TCP, $runs runs"
-for _ in $(seq $runs); do
-  /usr/bin/time -f "%e %M" mariadb --no-defaults -h127.0.0.1 -P"$VK_DB_PORT" -uroot --default-character-set=cp1250 \
-    --batch --quick -e "select * from vazlab" bench 2>&1 >/dev/null | tail -1
-done | tee /tmp/vk-client.txt
-echo "client median seconds: $(cut -d' ' -f1 /tmp/vk-client.txt | median)"
-echo "vovuvaKOR list: rebuild to painted grid, $runs runs"
-for _ in $(seq $runs); do "$bench" "$VK_DB_PORT" bench; done | tee /tmp/vk-list.txt
-echo "list median microseconds: $(sed 's/.*"microseconds": \([0-9]*\).*/\1/' /tmp/vk-list.txt | median)"
-echo "with the program's default order:"
-"$bench" "$VK_DB_PORT" bench "order by cislodokla DESC"
+
+for count in "${@:-20000 200000 2000000}"; do
+  for n in $count; do
+    database=bench_list_$n
+    have=$("${client[@]}" -N -e "select count(*) from $database.vazlab" 2>/dev/null || echo 0)
+    if [ "$have" != "$n" ]; then
+      echo "loading $n tickets"
+      ticket_database "$database" "$n" 2013-07-01 4900
+    fi
+    echo "== $n tickets, $runs runs each, '$order'"
+    for _ in $(seq "$runs"); do
+      /usr/bin/time -f "%e %M" mariadb --no-defaults -h127.0.0.1 -P"$VK_DB_PORT" -uroot \
+        --default-character-set=cp1250 --batch --quick -e "select * from vazlab $order" \
+        "$database" 2>&1 >/dev/null | tail -1
+    done >/tmp/vk-client.txt
+    echo "client (mariadb --batch --quick, whole process): median $(cut -d' ' -f1 /tmp/vk-client.txt | median) s, peak memory median $(cut -d' ' -f2 /tmp/vk-client.txt | median) KiB"
+    for _ in $(seq "$runs"); do "$bench" "$VK_DB_PORT" "$database" "$order"; done | tee /tmp/vk-list.txt
+    field() { sed "s/.*\"$1\": \([0-9]*\).*/\1/" /tmp/vk-list.txt | median; }
+    echo "list: first screen median $(field first_screen_us) us, last row median $(field last_row_us) us, bytes sent $(field bytes_sent), memory grown median $(field rss_grown_kb) KiB"
+  done
+done

@@ -16,6 +16,8 @@ namespace {
 // A slice of reading holds the event loop this long at most, so that the grid paints and the
 // keyboard answers while rows arrive; within a slice it waits for the server as needed.
 constexpr qint64 SliceNanoseconds = 15'000'000;
+// The first rows show as soon as they are here.
+constexpr qint64 FirstSliceNanoseconds = 2'000'000;
 
 } // namespace
 
@@ -83,7 +85,7 @@ void QueryStream::continueReading(int events)
 {
     stopWaiting();
     if (m_result)
-        readSlice(events, SliceNanoseconds);
+        readSlice(events, m_rows->rowCount() == 0 ? FirstSliceNanoseconds : SliceNanoseconds);
 }
 
 void QueryStream::readSlice()

@@ -29,12 +29,60 @@ int ResultSet::columnIndex(const QString &name) const
     return -1;
 }
 
+namespace {
+
+// Each cell is kept as the server sends it: its length as a length-encoded integer, then its
+// bytes; NULL is the one byte 0xFB.
+constexpr unsigned char NullCell = 0xFB;
+
+size_t lengthSize(unsigned long length)
+{
+    return length < 251 ? 1 : length < (1u << 16) ? 3 : length < (1u << 24) ? 4 : 9;
+}
+
+char *writeLength(char *at, unsigned long length)
+{
+    const size_t size = lengthSize(length);
+    if (size == 1) {
+        *at = char(length);
+        return at + 1;
+    }
+    *at++ = char(size == 3 ? 0xFC : size == 4 ? 0xFD : 0xFE);
+    for (size_t i = 0; i + 1 < size; ++i)
+        *at++ = char((quint64(length) >> (8 * i)) & 0xFF);
+    return at;
+}
+
+struct Cell {
+    const char *data;
+    size_t length;
+    bool null;
+    const char *next;
+};
+
+Cell readCell(const char *at)
+{
+    const auto first = static_cast<unsigned char>(*at);
+    if (first == NullCell)
+        return {at + 1, 0, true, at + 1};
+    if (first < 251)
+        return {at + 1, first, false, at + 1 + first};
+    const size_t bytes = first == 0xFC ? 2 : first == 0xFD ? 3 : 8;
+    quint64 length = 0;
+    for (size_t i = 0; i < bytes; ++i)
+        length |= quint64(static_cast<unsigned char>(at[1 + i])) << (8 * i);
+    const char *data = at + 1 + bytes;
+    return {data, size_t(length), false, data + length};
+}
+
+} // namespace
+
 void ResultSet::appendRow(const char *const *values, const unsigned long *lengths)
 {
     const int count = columnCount();
     size_t rowSize = 0;
     for (int i = 0; i < count; ++i)
-        rowSize += values[i] ? lengths[i] : 0;
+        rowSize += values[i] ? lengthSize(lengths[i]) + lengths[i] : 1;
 
     if (m_blocks.empty() || m_blockCapacity - m_blockUsed < rowSize) {
         // small results (a look-up, one ticket) take little; large ones grow to big blocks
@@ -43,23 +91,17 @@ void ResultSet::appendRow(const char *const *values, const unsigned long *length
         m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_blockCapacity));
         m_blockUsed = 0;
     }
-    char *start = m_blocks.back().get() + m_blockUsed;
-    const bool wide = rowSize >= NarrowRowLimit;
-    std::vector<quint32> wideEnds;
-    quint32 offset = 0;
+    char *const start = m_blocks.back().get() + m_blockUsed;
+    char *at = start;
     for (int i = 0; i < count; ++i) {
-        if (values[i] && lengths[i] > 0) {
-            std::memcpy(start + offset, values[i], lengths[i]);
-            offset += quint32(lengths[i]);
+        if (!values[i]) {
+            *at++ = char(NullCell);
+            continue;
         }
-        if (wide)
-            wideEnds.push_back(offset | (values[i] ? 0 : WideNullFlag));
-        else
-            m_cellEnds.push_back(quint16(offset | (values[i] ? 0 : NullFlag)));
-    }
-    if (wide) {
-        m_cellEnds.insert(m_cellEnds.end(), size_t(count), WideRow);
-        m_wideRows.emplace(start, std::move(wideEnds));
+        at = writeLength(at, lengths[i]);
+        if (lengths[i] > 0)
+            std::memcpy(at, values[i], lengths[i]);
+        at += lengths[i];
     }
     m_blockUsed += rowSize;
     m_rowStarts.push_back(start);
@@ -67,46 +109,24 @@ void ResultSet::appendRow(const char *const *values, const unsigned long *length
 
 void ResultSet::removeRow(int row)
 {
-    if (isWide(row)) {
-        m_wideRows.erase(m_rowStarts[size_t(row)]);
-    }
     m_rowStarts.erase(m_rowStarts.begin() + row);
-    const auto first = m_cellEnds.begin() + qsizetype(row) * columnCount();
-    m_cellEnds.erase(first, first + columnCount());
-}
-
-bool ResultSet::isWide(int row) const
-{
-    return columnCount() > 0 && m_cellEnds[size_t(row) * size_t(columnCount())] == WideRow;
-}
-
-quint32 ResultSet::endWithFlag(int row, int column) const
-{
-    const quint16 narrow = m_cellEnds[size_t(row) * size_t(columnCount()) + size_t(column)];
-    if (narrow != WideRow)
-        return (narrow & ~NullFlag) | ((narrow & NullFlag) ? WideNullFlag : 0);
-    return m_wideRows.at(m_rowStarts[size_t(row)])[size_t(column)];
-}
-
-quint32 ResultSet::cellEnd(int row, int column) const
-{
-    return endWithFlag(row, column) & ~WideNullFlag;
-}
-
-quint32 ResultSet::cellStart(int row, int column) const
-{
-    return column == 0 ? 0 : cellEnd(row, column - 1);
 }
 
 bool ResultSet::isNull(int row, int column) const
 {
-    return endWithFlag(row, column) & WideNullFlag;
+    const char *at = m_rowStarts[size_t(row)];
+    for (int i = 0; i < column; ++i)
+        at = readCell(at).next;
+    return readCell(at).null;
 }
 
 QByteArrayView ResultSet::bytes(int row, int column) const
 {
-    const quint32 start = cellStart(row, column);
-    return QByteArrayView(m_rowStarts[size_t(row)] + start, cellEnd(row, column) - start);
+    const char *at = m_rowStarts[size_t(row)];
+    for (int i = 0; i < column; ++i)
+        at = readCell(at).next;
+    const Cell cell = readCell(at);
+    return QByteArrayView(cell.data, qsizetype(cell.length));
 }
 
 QString ResultSet::text(int row, int column) const

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QTime>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -26,9 +25,9 @@ struct Column {
 };
 
 // All rows of one query, kept as the server sent them (cp1250 text) and converted on access.
-// Rows sit back to back in large blocks; per cell only a 16-bit end offset within its row is
-// kept (rows of 32 KiB and more keep 32-bit offsets aside), so the memory held stays close to
-// the bytes received.
+// Rows sit back to back in large blocks, each cell as on the wire (its length, then its bytes),
+// so the memory held stays close to the bytes received; a cell is found by stepping over the
+// cells before it in its row.
 class ResultSet {
 public:
     ResultSet() = default;
@@ -56,27 +55,14 @@ public:
     void removeRow(int row);
 
 private:
-    static constexpr quint16 NullFlag = 0x8000u;
-    static constexpr quint16 WideRow = 0xFFFFu; // first cell of a row kept in m_wideRows
-    static constexpr quint32 WideNullFlag = 0x80000000u;
-    // a row this long or longer keeps 32-bit offsets: a 16-bit end of 0x7FFF with the NULL flag
-    // would read as the wide-row marker
-    static constexpr size_t NarrowRowLimit = 0x7FFF;
     static constexpr size_t FirstBlockSize = 16u << 10;
     static constexpr size_t BlockSize = 4u << 20;
-
-    bool isWide(int row) const;
-    quint32 endWithFlag(int row, int column) const;
-    quint32 cellEnd(int row, int column) const;
-    quint32 cellStart(int row, int column) const;
 
     QList<Column> m_columns;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     size_t m_blockUsed = 0;
     size_t m_blockCapacity = 0;
     std::vector<const char *> m_rowStarts;
-    std::vector<quint16> m_cellEnds; // per cell: end offset within its row, high bit = NULL
-    std::unordered_map<const char *, std::vector<quint32>> m_wideRows; // by row start
 };
 
 } // namespace db
