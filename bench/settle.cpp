@@ -51,6 +51,7 @@ int main(int argc, char *argv[])
     tickets::TicketListing listing(connection, working.filePath(QStringLiteral("a.txt")));
     listing.setTypeIndex(2);
     listing.rebuild();
+    listing.waitForAllRows();
     listing.setMultiSelect(true);
     listing.selection().select(QItemSelection(listing.model().index(0, 0),
                                               listing.model().index(listing.rowCount() - 1, 0)),

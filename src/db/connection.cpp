@@ -225,31 +225,40 @@ void Connection::send(QByteArrayView statement)
 // in order, to take; a statement without rows hands a null result. The first statement the
 // server refuses ends the batch with its error.
 void Connection::sendBatch(const QList<QByteArray> &statements,
-                           const std::function<void(st_mysql_res *)> &take)
+                           const std::function<void(st_mysql_res *)> &take, qsizetype *completed)
 {
+    const auto failAt = [&](qsizetype index) {
+        if (completed)
+            *completed = index;
+        fail(statements.value(std::min(index, statements.size() - 1)));
+    };
     const QByteArray batch = statements.join(";\n");
     if (mysql_real_query(m_handle.get(), batch.constData(), batch.size()))
-        fail(statements.first());
+        failAt(0);
     for (qsizetype index = 0;; ++index) {
         ResultHandle result(mysql_store_result(m_handle.get()));
         if (!result && mysql_field_count(m_handle.get()) > 0)
-            fail(statements.value(index));
+            failAt(index);
         if (take)
             take(result.get());
         const int more = mysql_next_result(m_handle.get());
         if (more > 0)
-            fail(statements.value(std::min(index + 1, statements.size() - 1)));
+            failAt(index + 1);
         if (more < 0)
             break;
     }
+    if (completed)
+        *completed = statements.size();
 }
 
-void Connection::execBatch(const QList<QByteArray> &statements)
+void Connection::execBatch(const QList<QByteArray> &statements, qsizetype *completed)
 {
+    if (completed)
+        *completed = 0;
     if (statements.isEmpty())
         return;
     ensureOpen();
-    sendBatch(statements, {});
+    sendBatch(statements, {}, completed);
 }
 
 void Connection::exec(const QString &statement)

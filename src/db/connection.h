@@ -66,8 +66,9 @@ public:
     void exec(const QString &statement);
     void execEncoded(QByteArrayView statement); // text already in cp1250
     // Several statements (cp1250) in one round trip, run in order; the first the server refuses
-    // ends the batch with its error, naming that statement.
-    void execBatch(const QList<QByteArray> &statements);
+    // ends the batch with its error, naming that statement. `completed`, when given, receives
+    // how many ran before it (all of them when none was refused).
+    void execBatch(const QList<QByteArray> &statements, qsizetype *completed = nullptr);
     ResultSet query(const QString &statement);
     // Several queries in one round trip, their results in the same order (small results: each
     // is read whole before the next).
@@ -92,7 +93,7 @@ private:
     [[noreturn]] void fail(QByteArrayView statement = {});
     void send(QByteArrayView statement);
     void sendBatch(const QList<QByteArray> &statements,
-                   const std::function<void(st_mysql_res *)> &take);
+                   const std::function<void(st_mysql_res *)> &take, qsizetype *completed = nullptr);
 
     ConnectionSettings m_settings;
     bool m_autoCommit = true;

@@ -5,6 +5,7 @@
 #include "db/error.h"
 #include "db/scriptrunner.h"
 #include "pricestatements.h"
+#include "settlementbatch.h"
 #include "tickets/changehistory.h"
 #include "tickets/listquery.h"
 #include "tickets/ticketlisting.h"
@@ -74,18 +75,42 @@ const QStringList &settlementColumns()
     return columns;
 }
 
-SettlementLookups lookUpSettlement(db::Connection &connection, const tickets::TicketRow &ticket)
+namespace {
+
+// A ticket's five look-ups, in the order of SettlementLookups.
+QStringList settlementLookups(const tickets::TicketRow &ticket)
 {
     const QString commodity = ticket.text(QStringLiteral("KOMODITA"));
     const Quality quality = qualityOf(ticket);
-    std::vector<db::ResultSet> found = connection.queries(
-        {partnerLookup(ticket.text(QStringLiteral("KODPAR"))).join(u'\n'),
-         servicePriceLookup(QStringLiteral("S"), commodity, quality.moisture).join(u'\n'),
-         servicePriceLookup(QStringLiteral("Č"), commodity, quality.impurities).join(u'\n'),
-         basePriceLookup(commodity).join(u'\n'),
-         purchasePriceLookup(commodity, quality).join(u'\n')});
-    return {std::move(found[0]), std::move(found[1]), std::move(found[2]), std::move(found[3]),
-            std::move(found[4])};
+    return {partnerLookup(ticket.text(QStringLiteral("KODPAR"))).join(u'\n'),
+            servicePriceLookup(QStringLiteral("S"), commodity, quality.moisture).join(u'\n'),
+            servicePriceLookup(QStringLiteral("Č"), commodity, quality.impurities).join(u'\n'),
+            basePriceLookup(commodity).join(u'\n'),
+            purchasePriceLookup(commodity, quality).join(u'\n')};
+}
+
+} // namespace
+
+std::vector<SettlementLookups> lookUpSettlements(db::Connection &connection,
+                                                 const QList<tickets::TicketRow> &tickets)
+{
+    QStringList statements;
+    for (const tickets::TicketRow &ticket : tickets)
+        statements << settlementLookups(ticket);
+    std::vector<db::ResultSet> found = connection.queries(statements);
+    std::vector<SettlementLookups> lookups;
+    lookups.reserve(size_t(tickets.size()));
+    for (size_t first = 0; first < found.size(); first += 5) {
+        lookups.push_back({std::move(found[first]), std::move(found[first + 1]),
+                           std::move(found[first + 2]), std::move(found[first + 3]),
+                           std::move(found[first + 4])});
+    }
+    return lookups;
+}
+
+SettlementLookups lookUpSettlement(db::Connection &connection, const tickets::TicketRow &ticket)
+{
+    return std::move(lookUpSettlements(connection, {ticket}).front());
 }
 
 db::Script settlementScript(const tickets::TicketRow &ticket, const SettlementLookups &found,
@@ -136,27 +161,15 @@ db::Script settlementScript(db::Connection &connection, const tickets::TicketRow
 
 namespace {
 
-// Settles one ticket; notes it when it ends without a price. A failure names the ticket and
-// how many were settled before it (those stay settled).
-void settle(db::Connection &connection, const tickets::TicketRow &ticket, const QString &table,
-            const tickets::ChangeHistory &history, QList<UnpricedTicket> &unpriced, int &settled)
+QString ticketByIdStatement(const QString &table, tickets::TicketId id)
 {
-    QString reason;
-    try {
-        db::runScript(connection, history.wrap(settlementScript(connection, ticket, table, &reason),
-                                               {ticket.id()}));
-    } catch (const db::DbError &error) {
-        throw db::DbError(error.code(),
-                          QStringLiteral("Vážní list %1 se nepodařilo ocenit (oceněno před ním: "
-                                         "%2).\n%3")
-                              .arg(ticket.text(QStringLiteral("CISLODOKLA")))
-                              .arg(settled)
-                              .arg(error.message()),
-                          error.statement());
-    }
-    ++settled;
-    if (!reason.isEmpty())
-        unpriced.append({ticket.text(QStringLiteral("CISLODOKLA")), reason});
+    return QStringLiteral("select * from ") + table + QStringLiteral(" where id=") +
+           QString::number(id);
+}
+
+vk::Error missingTicket(const QString &table, tickets::TicketId id)
+{
+    return vk::Error(QStringLiteral("%1 nemá vážní list s id %2").arg(table).arg(id));
 }
 
 } // namespace
@@ -165,11 +178,10 @@ QList<UnpricedTicket> assignPrices(tickets::TicketListing &listing, db::Connecti
 {
     const QString table = listing.table();
     QList<UnpricedTicket> unpriced;
-    int settled = 0;
     const tickets::ChangeHistory history(connection, table, QStringLiteral("cena"),
                                          settlementColumns());
-    listing.walkSelected([&](const tickets::TicketRow &ticket) {
-        settle(connection, ticket, table, history, unpriced, settled);
+    listing.walkSelectedTogether([&](const QList<tickets::TicketRow> &tickets, int &settled) {
+        settleInBatches(connection, tickets, table, history, unpriced, settled);
     });
     return unpriced;
 }
@@ -182,21 +194,28 @@ QList<UnpricedTicket> settleTickets(db::Connection &connection, const QList<tick
     int settled = 0;
     const tickets::ChangeHistory history(connection, table, QStringLiteral("cena"),
                                          settlementColumns());
-    for (const tickets::TicketId id : ids) {
-        const db::ResultSet rows = ticketById(connection, table, id);
-        settle(connection, tickets::TicketRow(rows, 0), table, history, unpriced, settled);
-        if (settledCount)
-            settledCount(settled);
+    for (qsizetype from = 0; from < ids.size(); from += SettlementBatchSize) {
+        const QList<tickets::TicketId> batch = ids.mid(from, SettlementBatchSize);
+        QStringList statements;
+        for (const tickets::TicketId id : batch)
+            statements << ticketByIdStatement(table, id);
+        const std::vector<db::ResultSet> rows = connection.queries(statements);
+        QList<tickets::TicketRow> tickets;
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            if (rows[size_t(i)].rowCount() == 0)
+                throw missingTicket(table, batch[i]);
+            tickets.append(tickets::TicketRow(rows[size_t(i)], 0));
+        }
+        settleInBatches(connection, tickets, table, history, unpriced, settled, settledCount);
     }
     return unpriced;
 }
 
 db::ResultSet ticketById(db::Connection &connection, const QString &table, tickets::TicketId id)
 {
-    db::ResultSet rows = connection.query(QStringLiteral("select * from ") + table +
-                                          QStringLiteral(" where id=") + QString::number(id));
+    db::ResultSet rows = connection.query(ticketByIdStatement(table, id));
     if (rows.rowCount() == 0)
-        throw vk::Error(QStringLiteral("%1 nemá vážní list s id %2").arg(table).arg(id));
+        throw missingTicket(table, id);
     return rows;
 }
 

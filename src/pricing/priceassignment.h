@@ -36,6 +36,9 @@ struct SettlementLookups {
     db::ResultSet price;    // vazlabcenik by commodity and quality
 };
 SettlementLookups lookUpSettlement(db::Connection &connection, const tickets::TicketRow &ticket);
+// The look-ups of many tickets in one round trip, in their order.
+std::vector<SettlementLookups> lookUpSettlements(db::Connection &connection,
+                                                 const QList<tickets::TicketRow> &tickets);
 
 // The columns a ticket's settlement script writes.
 const QStringList &settlementColumns();
@@ -49,9 +52,10 @@ db::Script settlementScript(const tickets::TicketRow &ticket, const SettlementLo
 db::Script settlementScript(db::Connection &connection, const tickets::TicketRow &ticket,
                             const QString &table, QString *unpriced = nullptr);
 
-// Settles the list's selected tickets in list order, each by its own transaction; the list
-// then stands on its last row, refreshed. A failure leaves the tickets settled before settled
-// and rolls back the failing ticket's script. Gives the tickets left without a price.
+// Settles the list's selected tickets in list order, each by its own transaction, in batches
+// of tickets per round trip; the list then stands on its last row, refreshed. A failure leaves
+// the tickets settled before settled, rolls back the failing ticket's script and leaves its row
+// current. Gives the tickets left without a price.
 QList<UnpricedTicket> assignPrices(tickets::TicketListing &listing, db::Connection &connection);
 
 // The same for tickets given by id (the command line), in the order given; `settledCount` is

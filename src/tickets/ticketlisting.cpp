@@ -319,14 +319,29 @@ QList<TicketId> TicketListing::chosenTickets() const
 
 void TicketListing::walkSelected(const std::function<void(const TicketRow &)> &settle)
 {
-    waitForAllRows();
-    for (int row : selectedPositions()) {
-        try {
-            settle(TicketRow(rows(), row));
-        } catch (...) {
-            setCurrentRow(row);
-            throw;
+    walkSelectedTogether([&settle](const QList<TicketRow> &rows, int &settled) {
+        for (const TicketRow &row : rows) {
+            settle(row);
+            ++settled;
         }
+    });
+}
+
+void TicketListing::walkSelectedTogether(
+    const std::function<void(const QList<TicketRow> &rows, int &settled)> &settle)
+{
+    waitForAllRows();
+    const QList<int> positions = selectedPositions();
+    QList<TicketRow> selected;
+    for (int row : positions)
+        selected.append(TicketRow(rows(), row));
+    int settled = 0;
+    try {
+        settle(selected, settled);
+    } catch (...) {
+        if (settled < positions.size())
+            setCurrentRow(positions[settled]);
+        throw;
     }
     finishWalk();
 }

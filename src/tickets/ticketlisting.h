@@ -84,6 +84,10 @@ public:
     // of the list is current and the list is refreshed. A failure leaves the failing row current
     // and the list as it was read.
     void walkSelected(const std::function<void(const TicketRow &)> &settle);
+    // The same walk for work done in batches: `settle` gets every selected row in list order and
+    // counts in `settled` the ones it has settled; when it fails, the row after those is current.
+    void walkSelectedTogether(
+        const std::function<void(const QList<TicketRow> &rows, int &settled)> &settle);
     // The end of a walk, for an operation that sends one script for all the selected tickets:
     // the last row current, then the list refreshed.
     void finishWalk();
