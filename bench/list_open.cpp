@@ -74,12 +74,14 @@ int main(int argc, char *argv[])
     });
     timer.start();
     listing.rebuild();
+    const qint64 answered = timer.nsecsElapsed() / 1000; // the program is held until here
     QApplication::exec();
     const qint64 sent = serverBytesSent(connection) - sentBefore;
-    std::printf("{\"rows\": %d, \"first_screen_us\": %lld, \"last_row_us\": %lld, "
-                "\"bytes_sent\": %lld, \"rss_before_kb\": %ld, \"rss_grown_kb\": %ld}\n",
-                listing.rowCount(), static_cast<long long>(firstScreen),
-                static_cast<long long>(lastRow), static_cast<long long>(sent), memoryBefore,
-                peakKilobytes() - memoryBefore);
+    std::printf(
+        "{\"rows\": %d, \"held_us\": %lld, \"first_screen_us\": %lld, \"last_row_us\": %lld, "
+        "\"bytes_sent\": %lld, \"rss_before_kb\": %ld, \"rss_grown_kb\": %ld}\n",
+        listing.rowCount(), static_cast<long long>(answered), static_cast<long long>(firstScreen),
+        static_cast<long long>(lastRow), static_cast<long long>(sent), memoryBefore,
+        peakKilobytes() - memoryBefore);
     return 0;
 }

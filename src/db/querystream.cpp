@@ -37,7 +37,7 @@ QueryStream::~QueryStream()
     cancel();
 }
 
-QList<Column> QueryStream::start(const ConnectionSettings &settings, const QString &statement)
+void QueryStream::start(const ConnectionSettings &settings, const QString &statement)
 {
     cancel();
     if (!(m_connection.settings() == settings)) {
@@ -51,24 +51,9 @@ QList<Column> QueryStream::start(const ConnectionSettings &settings, const QStri
     // writes committed before it anywhere (the program's writes included)
     if (m_connection.isClusterNode())
         m_connection.send("set session wsrep_sync_wait=1");
-    // the statement and its columns: the server answers them before it sorts or sends a row
-    if (mysql_real_query(handle(), m_statement.constData(), m_statement.size()))
-        m_connection.fail(m_statement);
-    m_result = mysql_use_result(handle());
-    if (!m_result) {
-        if (mysql_field_count(handle()) > 0)
-            m_connection.fail(m_statement);
-        return {};
-    }
     ++m_readNumber;
-    return columnsOf(m_result);
-}
-
-void QueryStream::readInto(ResultSet &rows)
-{
-    if (!m_result)
-        return;
-    m_rows = &rows;
+    m_phase = Phase::Answering;
+    m_waitingFor = 0;
     const auto socket = qintptr(mysql_get_socket(handle()));
     m_readable = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
     m_writable = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
@@ -78,14 +63,24 @@ void QueryStream::readInto(ResultSet &rows)
             [this] { continueReading(MYSQL_WAIT_READ); });
     connect(m_writable.get(), &QSocketNotifier::activated, this,
             [this] { continueReading(MYSQL_WAIT_WRITE); });
+    // the server answers with the columns only once it has the first row (after sorting, say)
+    m_nextSlice.start();
+}
+
+void QueryStream::readInto(ResultSet &rows)
+{
+    if (m_phase != Phase::Reading)
+        return;
+    m_rows = &rows;
     m_nextSlice.start();
 }
 
 void QueryStream::continueReading(int events)
 {
     stopWaiting();
-    if (m_result)
-        readSlice(events, m_rows->rowCount() == 0 ? FirstSliceNanoseconds : SliceNanoseconds);
+    if (isReading())
+        readSlice(events,
+                  m_rows && m_rows->rowCount() > 0 ? SliceNanoseconds : FirstSliceNanoseconds);
 }
 
 void QueryStream::readSlice()
@@ -95,37 +90,46 @@ void QueryStream::readSlice()
 
 void QueryStream::finish()
 {
-    stopWaiting();
-    if (m_result)
+    while (isReading() && (m_phase == Phase::Answering || m_rows)) {
+        stopWaiting();
         readSlice(0, -1);
+    }
 }
 
 void QueryStream::readSlice(int events, qint64 sliceNanoseconds)
 {
     const quint64 read = m_readNumber;
-    ResultSet &rows = *m_rows;
-    const int before = rows.rowCount();
+    const Phase phase = m_phase;
+    ResultSet *const rows = m_rows;
+    const int before = rows ? rows->rowCount() : 0;
     try {
-        fetch(events, sliceNanoseconds);
+        advance(events, sliceNanoseconds);
     } catch (const vk::Error &error) {
         if (sliceNanoseconds < 0)
             throw;
         Q_EMIT failed(error.message());
         return;
     }
-    const bool ended = !m_result;
+    if (phase == Phase::Answering && m_phase != Phase::Answering) {
+        Q_EMIT answered(m_result ? columnsOf(m_result) : QList<Column>());
+        if (read == m_readNumber && m_phase == Phase::Idle)
+            Q_EMIT finished();
+        return;
+    }
+    const bool ended = m_phase == Phase::Idle;
     if (!ended)
         waitForServer();
-    if (rows.rowCount() > before)
+    if (rows && rows->rowCount() > before)
         Q_EMIT rowsArrived();
     if (ended && read == m_readNumber)
         Q_EMIT finished();
 }
 
-// Reads rows until the slice is over (a negative slice: until the last row), waiting for the
-// server within the slice; a slice that ends while the server is awaited leaves the fetch
+// Takes the read as far as it goes within the slice (a negative slice: to its end), waiting for
+// the server within the slice: the answer to the statement (then returns, for the rows to be
+// given a place), or rows. A slice that ends while the server is awaited leaves the call
 // suspended, to be continued with the events it waited for.
-void QueryStream::fetch(int events, qint64 sliceNanoseconds)
+void QueryStream::advance(int events, qint64 sliceNanoseconds)
 {
     QElapsedTimer clock;
     clock.start();
@@ -133,7 +137,7 @@ void QueryStream::fetch(int events, qint64 sliceNanoseconds)
         return sliceNanoseconds < 0 ? qint64(-1)
                                     : std::max<qint64>(0, sliceNanoseconds - clock.nsecsElapsed());
     };
-    while (m_result) {
+    while (m_phase == Phase::Answering || (m_phase == Phase::Reading && m_rows)) {
         if (m_waitingFor != 0 && events == 0) {
             events = pollServer(left());
             if (events == 0 && sliceNanoseconds >= 0)
@@ -141,13 +145,17 @@ void QueryStream::fetch(int events, qint64 sliceNanoseconds)
             if (events == 0)
                 continue;
         }
+        if (m_phase == Phase::Answering) {
+            if (takeAnswer(std::exchange(events, 0)))
+                return;
+            continue;
+        }
         MYSQL_ROW row = nullptr;
         m_waitingFor = m_waitingFor != 0 ? mysql_fetch_row_cont(&row, m_result, events)
                                          : mysql_fetch_row_start(&row, m_result);
         events = 0;
         if (m_waitingFor != 0) {
-            if (m_waitingFor & MYSQL_WAIT_TIMEOUT)
-                m_timeoutAt.setRemainingTime(qint64(mysql_get_timeout_value_ms(handle())));
+            noteTimeout();
             continue;
         }
         if (!row) {
@@ -158,6 +166,34 @@ void QueryStream::fetch(int events, qint64 sliceNanoseconds)
         if (sliceNanoseconds >= 0 && left() == 0)
             return;
     }
+}
+
+// Sends the statement or goes on waiting for the answer; whether it has come.
+bool QueryStream::takeAnswer(int events)
+{
+    int refused = 0;
+    m_waitingFor = m_waitingFor != 0
+                       ? mysql_real_query_cont(&refused, handle(), events)
+                       : mysql_real_query_start(&refused, handle(), m_statement.constData(),
+                                                m_statement.size());
+    if (m_waitingFor != 0) {
+        noteTimeout();
+        return false;
+    }
+    if (!refused) {
+        m_result = mysql_use_result(handle());
+        refused = !m_result && mysql_field_count(handle()) > 0;
+    }
+    if (refused)
+        endRead();
+    m_phase = m_result ? Phase::Reading : Phase::Idle;
+    return true;
+}
+
+void QueryStream::noteTimeout()
+{
+    if (m_waitingFor & MYSQL_WAIT_TIMEOUT)
+        m_timeoutAt.setRemainingTime(qint64(mysql_get_timeout_value_ms(handle())));
 }
 
 // What happened of what the suspended fetch waits for, within this many nanoseconds (negative:
@@ -212,7 +248,8 @@ void QueryStream::stopWaiting()
         m_writable->setEnabled(false);
 }
 
-// The last row has been read, or the server ended the read with an error.
+// The last row has been read, or the server ended the read (or refused the statement) with an
+// error.
 void QueryStream::endRead()
 {
     std::optional<DbError> error;
@@ -223,8 +260,10 @@ void QueryStream::endRead()
             error = failure;
         }
     }
-    mysql_free_result(std::exchange(m_result, nullptr));
+    if (m_result)
+        mysql_free_result(std::exchange(m_result, nullptr));
     m_rows = nullptr;
+    m_phase = Phase::Idle;
     if (error)
         throw *error;
 }
@@ -249,19 +288,26 @@ void QueryStream::stopServerThread(unsigned long thread)
 void QueryStream::cancel()
 {
     stopWaiting();
-    if (!m_result)
+    if (!isReading())
         return;
     ++m_readNumber;
     stopServerThread(mysql_thread_id(handle()));
-    // shutting the socket down ends a suspended fetch and the skipping of the rows still to come
+    // shutting the socket down ends a suspended call and the skipping of the rows still to come
     // at once, with an error
     mariadb_cancel(handle());
     while (m_waitingFor != 0) {
-        MYSQL_ROW row = nullptr;
-        m_waitingFor = mysql_fetch_row_cont(&row, m_result, m_waitingFor);
+        if (m_phase == Phase::Answering) {
+            int refused = 0;
+            m_waitingFor = mysql_real_query_cont(&refused, handle(), m_waitingFor);
+        } else {
+            MYSQL_ROW row = nullptr;
+            m_waitingFor = mysql_fetch_row_cont(&row, m_result, m_waitingFor);
+        }
     }
-    mysql_free_result(std::exchange(m_result, nullptr));
+    if (m_result)
+        mysql_free_result(std::exchange(m_result, nullptr));
     m_rows = nullptr;
+    m_phase = Phase::Idle;
     m_connection.close();
 }
 

@@ -36,6 +36,7 @@ TicketListing::TicketListing(db::Connection &connection, QString dumpPath, QObje
     , m_selection(&m_model)
 {
     connect(&m_connection, &db::Connection::aboutToClose, this, &TicketListing::close);
+    connect(&m_stream, &db::QueryStream::answered, this, &TicketListing::showAnswer);
     connect(&m_stream, &db::QueryStream::rowsArrived, this, &TicketListing::showArrived);
     connect(&m_stream, &db::QueryStream::finished, this, &TicketListing::showFinished);
     connect(&m_stream, &db::QueryStream::failed, this, &TicketListing::showFailure);
@@ -99,18 +100,21 @@ void TicketListing::rebuild()
     open({});
 }
 
-// Sends the statement; its rows then arrive while the event loop runs (or at once, for whoever
-// waits for them). The kept ticket becomes current as soon as its row is here.
+// Sends the statement; its answer and rows then arrive while the event loop runs (or at once,
+// for whoever waits for them). The rows shown stay until the answer comes; the kept ticket
+// becomes current as soon as its row is here.
 void TicketListing::open(const KeptPlace &kept)
 {
-    const QList<db::Column> columns = m_stream.start(m_connection.settings(), m_statement);
+    m_stream.start(m_connection.settings(), m_statement);
     m_open = true;
     m_kept = kept;
     m_placed = false;
+}
+
+void TicketListing::showAnswer(const QList<db::Column> &columns)
+{
     m_stream.readInto(m_model.startArrivingRows(columns));
     Q_EMIT started();
-    if (!m_stream.isReading())
-        showFinished(); // a statement without rows
 }
 
 void TicketListing::showArrived()

@@ -19,12 +19,12 @@ namespace tickets {
 // Changing an input rebuilds the list once it has been built; before the first build (during
 // start-up) the inputs are only kept.
 //
-// The rows stream in: a rebuild or refresh sends the statement (a refused one throws vk::Error,
-// and the grid is then empty) and returns; the rows then arrive while the event loop runs, the
-// grid growing with them, on a connection of the list's own (so the program's connection stays
-// free for what the clerk does meanwhile). What needs every row waits for them:
-// waitForAllRows(), which the bulk walk and the deletion call themselves. A read that fails on
-// the way empties the list and tells readFailed().
+// The rows stream in: a rebuild or refresh sends the statement and returns; the server's answer
+// and the rows then arrive while the event loop runs, the grid growing with them, on a
+// connection of the list's own (so the program's connection stays free for what the clerk does
+// meanwhile). What needs every row waits for them: waitForAllRows(), which the bulk walk and the
+// deletion call themselves. A statement the server refuses, or a read that fails on the way,
+// empties the list and tells readFailed() (or throws from the wait).
 class TicketListing : public QObject {
     Q_OBJECT
 public:
@@ -98,11 +98,11 @@ public:
 Q_SIGNALS:
     // Around every read of the list, also one that fails.
     void busyChanged(bool busy);
-    // The statement has been answered: its rows are on their way.
+    // The statement has been answered: the rows shown are gone, the new ones on their way.
     void started();
     // The last row has arrived (or the read failed).
     void loaded();
-    // The read failed after its statement was accepted; the list is empty.
+    // The statement was refused, or the read failed on the way; the list is empty.
     void readFailed(const QString &message);
     void multiSelectChanged(bool on);
 
@@ -116,6 +116,7 @@ private:
     };
 
     void open(const KeptPlace &kept);
+    void showAnswer(const QList<db::Column> &columns);
     void showArrived();
     void showFinished();
     void showFailure(const QString &message);

@@ -116,6 +116,7 @@ void MainWindow::buildListPanel()
     connect(&m_listing.model(), &QAbstractItemModel::modelReset, this,
             &MainWindow::updateStatusLine);
     connect(&m_listing, &tickets::TicketListing::loaded, this, &MainWindow::updateStatusLine);
+    connect(&m_listing, &tickets::TicketListing::busyChanged, this, &MainWindow::updateStatusLine);
     connect(&m_listing, &tickets::TicketListing::readFailed, this, &reportError);
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         m_menus.gridMenu->popup(m_grid->viewport()->mapToGlobal(at));

@@ -6,25 +6,37 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-// A result far larger than the socket buffers between server and client, so that the server is
-// still sending while the test acts.
+// The rows go where the list puts them: a result set made when the columns are answered. The
+// large result is far larger than the socket buffers between server and client, so the server
+// is still sending while the test acts.
 class QueryStreamTest : public ::testing::Test {
 protected:
     static constexpr int LargeRows = 300000;
     TestDatabase database;
     db::QueryStream stream;
+    db::ResultSet rows;
+    QSignalSpy answered{&stream, &db::QueryStream::answered};
     QSignalSpy arrived{&stream, &db::QueryStream::rowsArrived};
     QSignalSpy finished{&stream, &db::QueryStream::finished};
     QSignalSpy failed{&stream, &db::QueryStream::failed};
 
+    void SetUp() override
+    {
+        QObject::connect(&stream, &db::QueryStream::answered,
+                         [this](const QList<db::Column> &columns) {
+                             rows = db::ResultSet(columns);
+                             stream.readInto(rows);
+                         });
+    }
+    void start(const QString &statement) { stream.start(database.settings(), statement); }
     static QString large()
     {
         return QStringLiteral("select seq, repeat('ž', 200) from seq_1_to_%1").arg(LargeRows);
     }
-    void startLarge(db::ResultSet &rows)
+    void startLarge()
     {
-        rows = db::ResultSet(stream.start(database.settings(), large()));
-        stream.readInto(rows);
+        rows = db::ResultSet();
+        start(large());
         ASSERT_TRUE(QTest::qWaitFor([&] { return rows.rowCount() > 0; }, 10000));
         ASSERT_TRUE(stream.isReading());
     }
@@ -37,14 +49,15 @@ protected:
     }
 };
 
-TEST_F(QueryStreamTest, rowsArriveSliceBySliceWhileTheEventLoopRuns)
+TEST_F(QueryStreamTest, answerAndRowsArriveSliceBySliceWhileTheEventLoopRuns)
 {
-    db::ResultSet rows(stream.start(database.settings(), large()));
-    EXPECT_EQ(rows.columnCount(), 2); // the columns come with the answer to the statement
-    stream.readInto(rows);
-    EXPECT_EQ(rows.rowCount(), 0);
+    start(large());
+    EXPECT_TRUE(stream.isReading()); // sent, not answered yet
+    EXPECT_TRUE(answered.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 60000));
     EXPECT_FALSE(stream.isReading());
+    EXPECT_EQ(answered.count(), 1);
+    EXPECT_EQ(rows.columnCount(), 2);
     EXPECT_GT(arrived.count(), 1);
     ASSERT_EQ(rows.rowCount(), LargeRows);
     EXPECT_EQ(rows.toInteger(0, 0), 1);
@@ -52,43 +65,58 @@ TEST_F(QueryStreamTest, rowsArriveSliceBySliceWhileTheEventLoopRuns)
     EXPECT_EQ(rows.text(LargeRows - 1, 1), QString(200, u'ž'));
     EXPECT_TRUE(failed.isEmpty());
 
-    // the connection is kept for the next read, which finish() reads whole
-    rows = db::ResultSet(stream.start(database.settings(), QStringLiteral("select 'ř'")));
-    stream.readInto(rows);
+    // the connection is kept for the next read, which finish() takes to its end at once
+    start(QStringLiteral("select 'ř', null"));
     stream.finish();
     EXPECT_EQ(rows.text(0, 0), QStringLiteral("ř"));
+    EXPECT_TRUE(rows.isNull(0, 1));
     EXPECT_EQ(finished.count(), 2);
 }
 
-TEST_F(QueryStreamTest, aRefusedStatementThrowsAtOnceNamingIt)
+TEST_F(QueryStreamTest, aRefusedStatementFailsNamingIt)
 {
+    start(QStringLiteral("select * from nosuch"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 10000));
+    EXPECT_TRUE(failed.first().first().toString().contains(QStringLiteral("nosuch")));
+    EXPECT_FALSE(stream.isReading());
+    EXPECT_TRUE(answered.isEmpty());
+
+    start(QStringLiteral("select * from nosuch"));
     try {
-        stream.start(database.settings(), QStringLiteral("select * from nosuch"));
+        stream.finish();
         FAIL() << "no error";
     } catch (const db::DbError &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("nosuch")));
         EXPECT_EQ(error.statement(), QStringLiteral("select * from nosuch"));
     }
-    EXPECT_FALSE(stream.isReading());
-    EXPECT_THROW(stream.start(database.settings(), QStringLiteral("select 1; select 2")),
-                 vk::Error);
+    // two statements are not sent at all
+    EXPECT_THROW(start(QStringLiteral("select 1; select 2")), vk::Error);
+    EXPECT_TRUE(finished.isEmpty());
 }
 
 TEST_F(QueryStreamTest, aCancelledReadStopsTheServerAndTheNextReadStartsAfresh)
 {
-    db::ResultSet rows;
-    startLarge(rows);
+    startLarge();
     stream.cancel();
     EXPECT_FALSE(stream.isReading());
     EXPECT_LT(rows.rowCount(), LargeRows);
     EXPECT_TRUE(QTest::qWaitFor([this] { return largeReaders(QStringLiteral("count(*)")) == u'0'; },
                                 10000));
 
-    db::ResultSet next(stream.start(database.settings(), QStringLiteral("select 7")));
-    stream.readInto(next);
+    // cancelled while the server is still working out its answer
+    start(QStringLiteral("select sleep(30)"));
+    stream.cancel();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            return database.scalar(QStringLiteral("select count(*) from "
+                                                  "information_schema.processlist where "
+                                                  "info like 'select sleep%'")) == u'0';
+        },
+        10000));
+
+    start(QStringLiteral("select 7"));
     stream.finish();
-    EXPECT_EQ(next.text(0, 0), QStringLiteral("7"));
-    EXPECT_EQ(finished.count(), 1); // the cancelled read never finished
+    EXPECT_EQ(rows.text(0, 0), QStringLiteral("7"));
+    EXPECT_EQ(finished.count(), 1); // the cancelled reads never finished
     EXPECT_TRUE(failed.isEmpty());
 }
 
@@ -97,14 +125,13 @@ TEST_F(QueryStreamTest, aReadTheServerBreaksOffFailsWithItsError)
     const auto killReader = [this] {
         database.connection().exec(QStringLiteral("kill ") + largeReaders(QStringLiteral("id")));
     };
-    db::ResultSet rows;
-    startLarge(rows);
+    startLarge();
     killReader();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !failed.isEmpty(); }, 30000));
     EXPECT_FALSE(stream.isReading());
     EXPECT_TRUE(finished.isEmpty());
 
-    startLarge(rows); // connects anew
+    startLarge(); // connects anew
     killReader();
     EXPECT_THROW(stream.finish(), db::DbError);
     EXPECT_FALSE(stream.isReading());

@@ -135,7 +135,7 @@ TEST_F(TicketListingTest, refreshKeepsTheCurrentTicketWhereverItMoved)
     database.connection().exec(QStringLiteral(
         "insert into vazlab (CISLODOKLA, DATUM, TYPDOKLADU) values (900, '2016-07-01', '01')"));
     listing.refresh();
-    EXPECT_EQ(listing.currentRow(), -1); // until the ticket's row is here
+    EXPECT_EQ(listing.currentRow(), 2); // the rows shown stay until the server answers
     EXPECT_EQ(numbers().first(), QStringLiteral("900"));
     EXPECT_EQ(listing.currentRow(), 3);
     EXPECT_EQ(listing.currentTicket(), idOf(817));

@@ -108,11 +108,12 @@ TEST_F(TablePrintTest, aFilterTheServerRejectsShowsItsErrorAndNoPreview)
 {
     installTemplate();
     // the list itself fails to read with it, and the print repeats the list's filter
-    EXPECT_THROW(listing().setFilter(QStringLiteral("where NOSUCHCOLUMN=1"), QStringLiteral("?")),
-                 vk::Error);
-    window->bottomPanel()->tiskTabulky->click();
+    listing().setFilter(QStringLiteral("where NOSUCHCOLUMN=1"), QStringLiteral("?"));
+    arrive();
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("NOSUCHCOLUMN"))) << errors[0].toStdString();
+    window->bottomPanel()->tiskTabulky->click();
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[1].contains(QStringLiteral("NOSUCHCOLUMN"))) << errors[1].toStdString();
 }
 
 TEST_F(TablePrintTest, aTemplateThatCannotBeLaidOutListsItsFaultsAndShowsNoPreview)

@@ -141,12 +141,14 @@ TEST_F(TicketListTest, rightClickLeavesAMultiRowSelectionAsItIs)
 TEST_F(TicketListTest, rejectedQueryShowsTheErrorLeavesTheGridEmptyAndKeepsTheCaption)
 {
     window->listCaption()->setText(QStringLiteral(" filtr: Sklad = 12"));
-    EXPECT_THROW(
-        listing().setFilter(QStringLiteral("where NOSUCH = 1"), QStringLiteral("NOSUCH = 1")),
-        vk::Error);
-    window->bottomPanel()->typButtons->button(2)->click(); // the next rebuild tries again
+    // the server's refusal is its answer to the statement, told when it comes
+    listing().setFilter(QStringLiteral("where NOSUCH = 1"), QStringLiteral("NOSUCH = 1"));
+    arrive();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains(QStringLiteral("NOSUCH")));
+    window->bottomPanel()->typButtons->button(2)->click(); // the next rebuild tries again
+    arrive();
+    EXPECT_EQ(errors.size(), 2);
     EXPECT_EQ(listing().model().rowCount(), 0);
     EXPECT_EQ(window->listCaption()->text(), QStringLiteral(" filtr: Sklad = 12"));
     EXPECT_TRUE(workingFile(QStringLiteral("a.txt")).contains(QStringLiteral("where NOSUCH = 1")));
@@ -271,9 +273,9 @@ TEST_F(TicketListTest, burstOfSizeChangesReadsTheListOnceAndRestoringReadsAtOnce
     EXPECT_EQ(reads.count(), 1);
 
     window->showMinimized();
-    const int before = int(reads.count());
+    arrive();
     window->showNormal();
-    EXPECT_EQ(reads.count(), before + 1);
+    EXPECT_TRUE(window->listing().isReading()); // sent at once
 }
 
 TEST_F(TicketListTest, statusLineTellsWhatIsListedAndWhatRuns)
