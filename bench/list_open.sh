@@ -26,13 +26,6 @@ for count in "${@:-20000 200000 2000000}"; do
         --default-character-set=cp1250 --batch --quick -e "select * from vazlab $order" \
         "$database" 2>&1 >/dev/null | tail -1
     done >/tmp/vk-client.txt
-    for _ in $(seq "$runs"); do
-      start=$(date +%s%N)
-      mariadb --no-defaults -h127.0.0.1 -P"$VK_DB_PORT" -uroot --default-character-set=cp1250 \
-        --batch --quick --skip-column-names -e "select * from vazlab $order" "$database" | head -c 1 >/dev/null
-      echo $(( ($(date +%s%N) - start) / 1000 ))
-    done >/tmp/vk-client-first.txt
-    echo "client's first row (whole process): median $(median </tmp/vk-client-first.txt) us"
     echo "client (mariadb --batch --quick, whole process): median $(cut -d' ' -f1 /tmp/vk-client.txt | median) s, peak memory median $(cut -d' ' -f2 /tmp/vk-client.txt | median) KiB"
     for _ in $(seq "$runs"); do "$bench" "$VK_DB_PORT" "$database" "$order"; done | tee /tmp/vk-list.txt
     field() { sed "s/.*\"$1\": \([0-9]*\).*/\1/" /tmp/vk-list.txt | median; }
