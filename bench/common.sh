@@ -1,5 +1,5 @@
 # Shared by the benchmark scripts: builds, starts the private benchmark server (.dbserver/bench)
-# and sets top, build, client (the mariadb client over TCP) and VK_DB_PORT.
+# and sets top, build, client (the mariadb client over TCP), VK_DB_PORT and XDG_RUNTIME_DIR.
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$top/scripts/setup" >/dev/null
 export VK_DB_DIR="$top/.dbserver/bench"
@@ -8,6 +8,10 @@ export VK_DB_DIR="$top/.dbserver/bench"
 . "$VK_DB_DIR/env"
 build=${VK_BUILD_DIR:-$top/build}
 client=(mariadb --no-defaults -h127.0.0.1 -P"$VK_DB_PORT" -uroot --default-character-set=cp1250)
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then # the window benchmarks' Qt asks for one
+  XDG_RUNTIME_DIR=$(mktemp -d /tmp/vk-bench-runtime.XXXXXX)
+  export XDG_RUNTIME_DIR
+fi
 
 # ticket_database NAME COUNT FIRST-DAY DAYS: a database of its own with the schema, the demo
 # address book and COUNT generated tickets.

@@ -1,6 +1,7 @@
 // Opens the ticket list as the main window does and reports, as one line of JSON: the time from
-// the list rebuild to the first screen of rows painted and to the last row arrived, the bytes
-// the server sent for the list, and the process's resident memory before and at its peak.
+// the list rebuild to the first rows arrived, to the first screen of rows painted and to the
+// last row arrived, the bytes the server sent for the list, and the process's resident memory
+// before and at its peak.
 //   vk_bench_list PORT DATABASE [ORDER]
 #include "benchconnection.h"
 #include "tickets/ticketlisting.h"
@@ -50,15 +51,19 @@ int main(int argc, char *argv[])
     grid.setListing(listing);
     grid.resize(1362, 250);
     grid.show();
+    QApplication::processEvents(); // the empty window shown and painted: its fonts are loaded
 
     const qint64 sentBefore = serverBytesSent(connection);
     const long memoryBefore = peakKilobytes();
     QElapsedTimer timer;
+    qint64 firstRows = -1; // the server has sorted and sent the first rows
     qint64 firstScreen = -1;
     qint64 lastRow = -1;
     // the first screen: as many rows as the grid shows, painted
     const int screenRows = grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize();
     QObject::connect(&listing.model(), &QAbstractItemModel::rowsInserted, [&] {
+        if (firstRows < 0)
+            firstRows = timer.nsecsElapsed() / 1000;
         if (firstScreen >= 0 || listing.rowCount() < screenRows)
             return;
         grid.viewport()->repaint();
@@ -77,11 +82,12 @@ int main(int argc, char *argv[])
     const qint64 answered = timer.nsecsElapsed() / 1000; // the program is held until here
     QApplication::exec();
     const qint64 sent = serverBytesSent(connection) - sentBefore;
-    std::printf(
-        "{\"rows\": %d, \"held_us\": %lld, \"first_screen_us\": %lld, \"last_row_us\": %lld, "
-        "\"bytes_sent\": %lld, \"rss_before_kb\": %ld, \"rss_grown_kb\": %ld}\n",
-        listing.rowCount(), static_cast<long long>(answered), static_cast<long long>(firstScreen),
-        static_cast<long long>(lastRow), static_cast<long long>(sent), memoryBefore,
-        peakKilobytes() - memoryBefore);
+    std::printf("{\"rows\": %d, \"held_us\": %lld, \"first_rows_us\": %lld, \"first_screen_us\": "
+                "%lld, \"last_row_us\": %lld, "
+                "\"bytes_sent\": %lld, \"rss_before_kb\": %ld, \"rss_grown_kb\": %ld}\n",
+                listing.rowCount(), static_cast<long long>(answered),
+                static_cast<long long>(firstRows), static_cast<long long>(firstScreen),
+                static_cast<long long>(lastRow), static_cast<long long>(sent), memoryBefore,
+                peakKilobytes() - memoryBefore);
     return 0;
 }
