@@ -90,6 +90,7 @@ void ResultSet::appendRow(const char *const *values, const unsigned long *length
         m_blockCapacity = std::max(std::min(next, BlockSize), rowSize);
         m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_blockCapacity));
         m_blockUsed = 0;
+        m_cursor = {}; // a new block may lie where a freed one held the cell read last
     }
     char *const start = m_blocks.back().get() + m_blockUsed;
     char *at = start;
@@ -112,20 +113,27 @@ void ResultSet::removeRow(int row)
     m_rowStarts.erase(m_rowStarts.begin() + row);
 }
 
+// Where a cell begins. A cell is found by stepping over those before it in its row; reading a
+// row's cells left to right (the grid, the export) steps from the cell read last instead.
+const char *ResultSet::cellAt(int row, int column) const
+{
+    const char *const rowStart = m_rowStarts[size_t(row)];
+    const bool onward = m_cursor.rowStart == rowStart && m_cursor.column <= column;
+    const char *at = onward ? m_cursor.at : rowStart;
+    for (int i = onward ? m_cursor.column : 0; i < column; ++i)
+        at = readCell(at).next;
+    m_cursor = {rowStart, column, at};
+    return at;
+}
+
 bool ResultSet::isNull(int row, int column) const
 {
-    const char *at = m_rowStarts[size_t(row)];
-    for (int i = 0; i < column; ++i)
-        at = readCell(at).next;
-    return readCell(at).null;
+    return readCell(cellAt(row, column)).null;
 }
 
 QByteArrayView ResultSet::bytes(int row, int column) const
 {
-    const char *at = m_rowStarts[size_t(row)];
-    for (int i = 0; i < column; ++i)
-        at = readCell(at).next;
-    const Cell cell = readCell(at);
+    const Cell cell = readCell(cellAt(row, column));
     return QByteArrayView(cell.data, qsizetype(cell.length));
 }
 

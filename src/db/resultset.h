@@ -58,11 +58,20 @@ private:
     static constexpr size_t FirstBlockSize = 16u << 10;
     static constexpr size_t BlockSize = 4u << 20;
 
+    const char *cellAt(int row, int column) const;
+
     QList<Column> m_columns;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     size_t m_blockUsed = 0;
     size_t m_blockCapacity = 0;
     std::vector<const char *> m_rowStarts;
+    // the cell read last, where reading on along its row starts
+    struct Cursor {
+        const char *rowStart = nullptr;
+        int column = 0;
+        const char *at = nullptr;
+    };
+    mutable Cursor m_cursor;
 };
 
 } // namespace db

@@ -169,10 +169,11 @@ TEST_F(ConnectionTest, manyRowsKeepTheirValuesAcrossStorageBlocksAndLongRows)
 
     db::ResultSet copy = connection.query(
         QStringLiteral("select repeat('W', 40000), 'a' union all select 'b', null"));
+    EXPECT_EQ(copy.bytes(0, 0).size(), 40000); // read last: row 0 is now another row
     copy.removeRow(0);
     ASSERT_EQ(copy.rowCount(), 1);
-    EXPECT_EQ(copy.text(0, 0), QStringLiteral("b"));
     EXPECT_TRUE(copy.isNull(0, 1));
+    EXPECT_EQ(copy.text(0, 0), QStringLiteral("b"));
 }
 
 TEST_F(ConnectionTest, severalAddressesAreTriedInTurn)
