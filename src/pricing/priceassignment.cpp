@@ -200,13 +200,13 @@ QList<UnpricedTicket> settleTickets(db::Connection &connection, const QList<tick
         for (const tickets::TicketId id : batch)
             statements << ticketByIdStatement(table, id);
         const std::vector<db::ResultSet> rows = connection.queries(statements);
+        // the tickets before a missing one are settled, as when each was read on its own
         QList<tickets::TicketRow> tickets;
-        for (qsizetype i = 0; i < batch.size(); ++i) {
-            if (rows[size_t(i)].rowCount() == 0)
-                throw missingTicket(table, batch[i]);
-            tickets.append(tickets::TicketRow(rows[size_t(i)], 0));
-        }
+        while (tickets.size() < batch.size() && rows[size_t(tickets.size())].rowCount() > 0)
+            tickets.append(tickets::TicketRow(rows[size_t(tickets.size())], 0));
         settleInBatches(connection, tickets, table, history, unpriced, settled, settledCount);
+        if (tickets.size() < batch.size())
+            throw missingTicket(table, batch[tickets.size()]);
     }
     return unpriced;
 }

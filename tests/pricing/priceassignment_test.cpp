@@ -265,6 +265,22 @@ TEST_F(PriceAssignmentTest, aFailingStatementRollsBackItsTicketAndKeepsThoseBefo
     EXPECT_EQ(listing.currentRow(), 2);
 }
 
+// The command line's settlement by ids: a missing id stops it there, those before settled.
+TEST_F(PriceAssignmentTest, aMissingIdStopsTheSettlementByIdsAfterThoseBefore)
+{
+    const auto idOf = [&](int number) {
+        return database
+            .scalar(QStringLiteral("select id from vazlab where cislodokla=%1").arg(number))
+            .toLongLong();
+    };
+    EXPECT_THROW(pricing::settleTickets(connection, {idOf(1), 999999, idOf(3)}, false), vk::Error);
+    EXPECT_NE(database.scalar(QStringLiteral("select NC from vazlab where cislodokla=1")),
+              QString());
+    EXPECT_EQ(
+        database.scalar(QStringLiteral("select ifnull(NC, '-') from vazlab where cislodokla=3")),
+        QStringLiteral("-"));
+}
+
 // "Rozpis ceny" works the settlement out with its own look-ups and script, taken back: each
 // case's figures are what the settlement then writes; after the lists change it says so.
 TEST_F(PriceAssignmentTest, theExplanationGivesTheFiguresTheSettlementWrites)
