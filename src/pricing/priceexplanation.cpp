@@ -58,7 +58,12 @@ QString writtenColumns(const QString &table, qint64 id)
 PriceExplanation explainSettlement(db::Connection &connection, const tickets::TicketRow &ticket,
                                    const QString &table)
 {
-    const SettlementLookups found = lookUpSettlement(connection, ticket);
+    return explainSettlement(connection, ticket, lookUpSettlement(connection, ticket), table);
+}
+
+PriceExplanation explainSettlement(db::Connection &connection, const tickets::TicketRow &ticket,
+                                   const SettlementLookups &found, const QString &table)
+{
     QString unpriced;
     const db::Script script = settlementScript(ticket, found, table, &unpriced);
 
@@ -68,9 +73,8 @@ PriceExplanation explainSettlement(db::Connection &connection, const tickets::Ti
     out.settledBefore = !out.stored.value(QStringLiteral("NC")).isEmpty();
     {
         // the settlement itself, taken back: its figures are the server's
-        db::Transaction dryRun(connection);
-        for (const QByteArray &statement : db::transactionBody(script))
-            connection.execEncoded(statement);
+        db::Transaction dryRun(connection, db::Transaction::BegunByCaller{});
+        connection.execBatch(QList<QByteArray>{"BEGIN"} + db::transactionBody(script));
         out.today = columnsOf(connection.query(writtenColumns(table, ticket.id())));
         dryRun.rollback();
     }

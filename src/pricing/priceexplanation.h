@@ -13,6 +13,8 @@ class TicketRow;
 
 namespace pricing {
 
+struct SettlementLookups;
+
 // "Rozpis ceny": how the settlement prices one ticket, in lines the farmer can follow. It runs
 // the settlement's own look-ups and its own script, in a transaction that is rolled back, so
 // every figure is the one "Dosadit Kč" would write today; no rule is written twice.
@@ -26,5 +28,8 @@ struct PriceExplanation {
 
 PriceExplanation explainSettlement(db::Connection &connection, const tickets::TicketRow &ticket,
                                    const QString &table);
+// The same with the ticket's look-ups already made (lookUpSettlements, many tickets at once).
+PriceExplanation explainSettlement(db::Connection &connection, const tickets::TicketRow &ticket,
+                                   const SettlementLookups &found, const QString &table);
 
 } // namespace pricing

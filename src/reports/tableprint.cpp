@@ -3,7 +3,9 @@
 #include "db/error.h"
 #include "db/resultset.h"
 #include "layoutengine.h"
+#include "pricing/priceassignment.h"
 #include "pricing/priceexplanation.h"
+#include "pricing/settlementbatch.h"
 #include "reportfiles.h"
 #include "textrows.h"
 #include "tickets/listquery.h"
@@ -45,15 +47,25 @@ void appendPriceExplanations(const app::AppPaths &paths, db::Connection &connect
     const QStringList shown{QStringLiteral("CISLODOKLA"), QStringLiteral("KODPAR"),
                             QStringLiteral("NAZEVPODNI")};
     TextRows rows(shown + QStringList{QStringLiteral("ROZPIS")});
-    for (int position = 0; position < tableRows.rowCount(); ++position) {
-        const tickets::TicketRow ticket(tableRows, position);
-        QStringList row;
-        for (const QString &column : shown)
-            row << ticket.text(column);
-        row << pricing::explainSettlement(connection, ticket, table).lines.join(u'\n');
-        rows.append(row);
-        if (explainedCount)
-            explainedCount(position + 1);
+    for (int first = 0; first < tableRows.rowCount(); first += pricing::SettlementBatchSize) {
+        // the look-ups of a batch of tickets in one round trip, as the settlement makes them
+        QList<tickets::TicketRow> batch;
+        for (int position = first;
+             position < std::min(tableRows.rowCount(), first + pricing::SettlementBatchSize);
+             ++position)
+            batch.append(tickets::TicketRow(tableRows, position));
+        const std::vector<pricing::SettlementLookups> found =
+            pricing::lookUpSettlements(connection, batch);
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            QStringList row;
+            for (const QString &column : shown)
+                row << batch[i].text(column);
+            row << pricing::explainSettlement(connection, batch[i], found[size_t(i)], table)
+                       .lines.join(u'\n');
+            rows.append(row);
+            if (explainedCount)
+                explainedCount(first + int(i) + 1);
+        }
     }
     report.append(prepareFromFile(paths, path, rows, options));
 }
