@@ -159,6 +159,7 @@ CREATE TABLE `vazlabdopravce` (
 CREATE TABLE `vazlabzmeny` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `idvazlab` int(11) NOT NULL,
+  `tabulka` varchar(12) NOT NULL DEFAULT 'vazlab',
   `cislodokla` varchar(20) DEFAULT NULL,
   `rok` int(11) DEFAULT NULL,
   `sloupec` varchar(64) NOT NULL,

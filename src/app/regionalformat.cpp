@@ -1,6 +1,8 @@
 #include "regionalformat.h"
 
+#include <QList>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace regional {
 
@@ -61,6 +63,38 @@ std::optional<QString> typedNumber(const QString &typed, const QLocale &locale)
     const QString whole = parts.captured(2).isEmpty() ? QStringLiteral("0") : parts.captured(2);
     const QString fraction = parts.captured(3);
     return parts.captured(1) + whole + (fraction.isEmpty() ? QString() : u'.' + fraction);
+}
+
+std::optional<QDate> typedDate(const QString &typed, const QLocale &locale)
+{
+    static const QRegularExpression iso(
+        QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[T ].*)?\\s*$"));
+    static const QRegularExpression parts(QStringLiteral(
+        "^\\s*(\\d{1,4})\\s*[./-]\\s*(\\d{1,2})\\s*[./-]\\s*(\\d{1,4})\\s*\\.?\\s*$"));
+    QDate date;
+    if (const QRegularExpressionMatch m = iso.match(typed); m.hasMatch()) {
+        date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    } else if (const QRegularExpressionMatch m = parts.match(typed); m.hasMatch()) {
+        // the fields in the order of the workstation's short date: day first, or month first
+        const QString format = shortDateFormat(locale);
+        const qsizetype day = format.indexOf(u'd');
+        const qsizetype month = format.indexOf(u'M');
+        const qsizetype year = format.indexOf(u'y');
+        QList<std::pair<qsizetype, char>> order{{day, 'd'}, {month, 'M'}, {year, 'y'}};
+        std::sort(order.begin(), order.end());
+        int values[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const QString field = m.captured(i + 1);
+            const char which = order[i].second;
+            if ((which == 'y') != (field.size() == 4))
+                return std::nullopt; // a year has four digits, a day or month at most two
+            values[which == 'd' ? 0 : which == 'M' ? 1 : 2] = field.toInt();
+        }
+        date = QDate(values[2], values[1], values[0]);
+    }
+    if (!date.isValid() || date.year() < 1900)
+        return std::nullopt;
+    return date;
 }
 
 } // namespace regional

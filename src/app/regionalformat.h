@@ -22,4 +22,10 @@ QString formatNumber(double value, const QLocale &locale = QLocale());
 // ("1 234,50" → "1234.50"); nothing typed gives an empty text; anything else no value.
 std::optional<QString> typedNumber(const QString &typed, const QLocale &locale = QLocale());
 
+// A date as pasted or typed whole: the ISO form "2026-05-17" (a time after it is left out), or
+// day, month and four-digit year in the workstation's order with any of ". / -" and blanks
+// between them ("17.5.2026", "17. 5. 2026", "17/05/2026"). Anything else, an impossible date
+// included, gives no date: never a rearranged one.
+std::optional<QDate> typedDate(const QString &typed, const QLocale &locale = QLocale());
+
 } // namespace regional

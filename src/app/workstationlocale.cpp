@@ -2,6 +2,8 @@
 
 #include "inifile.h"
 
+#include <clocale>
+
 namespace app {
 
 QLocale workstationLocale(const QString &configured, const QLocale &system)
@@ -16,8 +18,14 @@ QLocale workstationLocale(const QString &configured, const QLocale &system)
     return system;
 }
 
+void keepFilesLocaleFree()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 void useWorkstationLocale(const QString &programIni)
 {
+    keepFilesLocaleFree();
     IniFile ini(programIni);
     ini.load();
     QLocale::setDefault(

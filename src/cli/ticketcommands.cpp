@@ -148,7 +148,8 @@ int history(const QCommandLineParser &parser)
     cli.connectAsProgram();
     if (!tickets::historyKept(cli.connection()))
         throw vk::Error(tickets::historyOffText());
-    for (const QString &line : tickets::historyOf(cli.connection(), id))
+    for (const QString &line :
+         tickets::historyOf(cli.connection(), tickets::ticketTable(parser.isSet(Archive)), id))
         out() << line << '\n';
     return Done;
 }
@@ -226,9 +227,9 @@ QList<Command> ticketCommands()
          0,
          explain},
         {QStringLiteral("history"),
-         QStringLiteral("--id N"),
+         QStringLiteral("--id N [--archive]"),
          QStringLiteral("the changes the program made to a ticket (Historie změn)"),
-         {idOption(QStringLiteral("the ticket's id"))},
+         {idOption(QStringLiteral("the ticket's id")), archiveOption()},
          {},
          0,
          history},

@@ -66,4 +66,23 @@ QByteArray encode(const QString &text)
     return bytes;
 }
 
+QString unencodable(const QString &text)
+{
+    const auto &table = tables().fromUnicode;
+    QString missing;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x80 || table.contains(unit))
+            continue;
+        const bool pair = QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+                          QChar::isLowSurrogate(text.at(i + 1).unicode());
+        const QString character = text.mid(i, pair ? 2 : 1);
+        if (!missing.contains(character))
+            missing += character;
+        if (pair)
+            ++i;
+    }
+    return missing;
+}
+
 } // namespace cp1250

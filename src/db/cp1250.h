@@ -13,5 +13,7 @@ inline QString decode(const QByteArray &bytes)
     return decode(bytes.constData(), bytes.size());
 }
 QByteArray encode(const QString &text);
+// The characters of the text that cp1250 lacks, each once, in their order ("€" is there, "→" not).
+QString unencodable(const QString &text);
 
 } // namespace cp1250

@@ -1,11 +1,14 @@
 #include "tableeditor.h"
 
 #include "connection.h"
+#include "cp1250.h"
 #include "error.h"
 #include "serverwarnings.h"
 #include "sqlliteral.h"
 #include "transaction.h"
 
+#include <QDate>
+#include <QLocale>
 #include <QStringList>
 
 namespace db {
@@ -43,7 +46,99 @@ QList<QPair<Column, QString>> changedValues(const QList<Column> &columns,
     return values;
 }
 
+// A value as the user saw it in the form: numbers with the workstation's decimal separator,
+// dates in its short form.
+QString shown(const Column &column, const std::optional<QByteArray> &bytes)
+{
+    if (!bytes)
+        return QStringLiteral("(prázdné)");
+    const QString text = cp1250::decode(*bytes);
+    if (column.kind == ColumnKind::Decimal)
+        return QString(text).replace(u'.', QLocale().decimalPoint());
+    if (column.kind == ColumnKind::Date) {
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        return date.isValid() ? QLocale().toString(date, QStringLiteral("dd.MM.yyyy")) : text;
+    }
+    return text.isEmpty() ? QStringLiteral("(prázdné)") : text;
+}
+
+std::optional<QByteArray> cellBytes(const ResultSet &rows, int row, int column)
+{
+    if (rows.isNull(row, column))
+        return std::nullopt;
+    return rows.bytes(row, column).toByteArray();
+}
+
+QList<RowChangedError::Change> changesBetween(const RowAsRead &read, const RowAsRead &now)
+{
+    QList<RowChangedError::Change> changes;
+    for (int i = 0; i < read.columns.size(); ++i) {
+        const int column = int(std::find_if(now.columns.cbegin(), now.columns.cend(),
+                                            [&](const Column &c) {
+                                                return c.name.compare(read.columns[i].name,
+                                                                      Qt::CaseInsensitive) == 0;
+                                            }) -
+                               now.columns.cbegin());
+        if (column < now.columns.size() && now.values[column] != read.values[i])
+            changes.append({read.columns[i].name, shown(read.columns[i], read.values[i]),
+                            shown(read.columns[i], now.values[column])});
+    }
+    return changes;
+}
+
+QString changedRowMessage(const QString &table, bool deleted,
+                          const QList<RowChangedError::Change> &changes)
+{
+    if (deleted)
+        return QStringLiteral("Řádek tabulky %1 mezitím smazala jiná stanice, nic nebylo uloženo. "
+                              "Vaše hodnoty zůstaly ve formuláři.")
+            .arg(table);
+    QStringList differences;
+    for (const RowChangedError::Change &change : changes)
+        differences
+            << QStringLiteral("%1 je nyní %2 (bylo %3)").arg(change.column, change.now, change.was);
+    return QStringLiteral("Řádek tabulky %1 mezitím změnila jiná stanice, nic nebylo uloženo: %2. "
+                          "Vaše hodnoty zůstaly ve formuláři; uložíte-li je znovu, nahradí "
+                          "nynější.")
+        .arg(table, differences.join(QStringLiteral("; ")));
+}
+
 } // namespace
+
+RowAsRead RowAsRead::of(const ResultSet &rows, int row, const QStringList &names)
+{
+    RowAsRead read;
+    read.id = rows.toInteger(row, rows.columnIndex(QStringLiteral("id")));
+    for (int i = 0; i < rows.columnCount(); ++i) {
+        if (!names.isEmpty() && !names.contains(rows.columns()[i].name, Qt::CaseInsensitive))
+            continue;
+        read.columns.append(rows.columns()[i]);
+        read.values.append(cellBytes(rows, row, i));
+    }
+    return read;
+}
+
+RowChangedError::RowChangedError(const QString &table, const RowAsRead &read, const RowAsRead &now)
+    : vk::Error(changedRowMessage(table, now.columns.isEmpty(), changesBetween(read, now)))
+    , m_now(now)
+    , m_changes(changesBetween(read, now))
+{
+}
+
+void lockRowAsRead(Connection &connection, const QString &table, const RowAsRead &read)
+{
+    QStringList names;
+    for (const Column &column : read.columns)
+        names << column.name;
+    const ResultSet rows =
+        connection.query(QStringLiteral("select id, ") + names.join(QStringLiteral(", ")) +
+                         QStringLiteral(" from ") + table + QStringLiteral(" where id=") +
+                         QString::number(read.id) + QStringLiteral(" for update"));
+    const RowAsRead now =
+        rows.rowCount() == 0 ? RowAsRead{read.id, {}, {}} : RowAsRead::of(rows, 0, names);
+    if (now.columns.isEmpty() || !changesBetween(read, now).isEmpty())
+        throw RowChangedError(table, read, now);
+}
 
 TableEditor::TableEditor(Connection &connection, QString table)
     : m_connection(connection)
@@ -55,8 +150,18 @@ void TableEditor::start(const ResultSet &rows, State state)
 {
     m_columns = rows.columns();
     m_original.clear();
+    m_read = {};
     m_changed.clear();
     m_state = state;
+}
+
+void TableEditor::read(const RowAsRead &row)
+{
+    m_read = row;
+    m_original.clear();
+    for (int i = 0; i < row.columns.size(); ++i)
+        m_original.insert(row.columns[i].name.toUpper(),
+                          row.values[i] ? cp1250::decode(*row.values[i]) : QString());
 }
 
 void TableEditor::edit(const ResultSet &rows, int row)
@@ -66,9 +171,7 @@ void TableEditor::edit(const ResultSet &rows, int row)
         return;
     }
     start(rows, State::Editing);
-    m_id = rows.toInteger(row, rows.columnIndex(QStringLiteral("id")));
-    for (int i = 0; i < rows.columnCount(); ++i)
-        m_original.insert(m_columns[i].name.toUpper(), rows.text(row, i));
+    read(RowAsRead::of(rows, row));
 }
 
 void TableEditor::insert(const ResultSet &rows)
@@ -100,18 +203,27 @@ void TableEditor::setValue(const QString &name, const QString &value)
 
 qint64 TableEditor::post()
 {
-    qint64 id = m_state == State::Editing ? m_id : 0;
+    qint64 id = m_state == State::Editing ? m_read.id : 0;
     QString statement;
     if (m_state == State::Inserting)
         statement = insertStatement(m_table, changedValues(m_columns, m_changed));
     else if (m_state == State::Editing && !m_changed.isEmpty())
-        statement = updateStatement(m_table, m_id, changedValues(m_columns, m_changed));
+        statement = updateStatement(m_table, m_read.id, changedValues(m_columns, m_changed));
     if (!statement.isEmpty()) {
         std::pair<QStringList, QStringList> around;
         if (m_companions && m_state == State::Editing)
-            around = m_companions(m_id, m_changed.keys());
+            around = m_companions(m_read.id, m_changed.keys());
         // the session refuses nothing: a value the server would cut or clamp is not stored
         Transaction transaction(m_connection);
+        if (m_state == State::Editing) {
+            try {
+                lockRowAsRead(m_connection, m_table, m_read);
+            } catch (const RowChangedError &changed) {
+                if (!changed.deleted())
+                    read(changed.now()); // a second post stores over the row as it is now
+                throw;
+            }
+        }
         for (const QString &before : std::as_const(around.first))
             m_connection.exec(before);
         m_connection.exec(statement);
@@ -135,6 +247,7 @@ void TableEditor::cancel()
 {
     m_changed.clear();
     m_original.clear();
+    m_read = {};
     m_state = State::Browsing;
 }
 

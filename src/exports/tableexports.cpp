@@ -30,8 +30,8 @@ QString exportList(const db::ResultSet &rows, const QList<tickets::GridColumn> &
 QString exportStock(db::Connection &connection, const QString &stationNo, const QString &folder,
                     const QString &extension)
 {
-    const db::ResultSet rows = connection.query(QStringLiteral("select * from ") +
-                                                tickets::workTableIdentifier(stationNo));
+    const db::ResultSet rows =
+        connection.query(QStringLiteral("select * from ") + tickets::workTableName(stationNo));
     const QString path = workbookPath(folder, QStringLiteral("vovuvas"), extension);
     writeWorkbook(path, extension, ResultSetTable(rows, ResultSetTable::allColumns(rows)));
     return path;

@@ -19,6 +19,15 @@ ExchangeData ExchangeData::of(const tickets::TicketRow &ticket)
     return data;
 }
 
+const QStringList &ExchangeData::columns()
+{
+    static const QStringList names{QStringLiteral("FIRMA_BURZA"), QStringLiteral("KONTRAKT_BURZA"),
+                                   QStringLiteral("NC_BURZA"),    QStringLiteral("PC_BURZA"),
+                                   QStringLiteral("MENA_BURZA"),  QStringLiteral("POZN1_BURZA"),
+                                   QStringLiteral("POZN2_BURZA"), QStringLiteral("POZN3_BURZA")};
+    return names;
+}
+
 db::Script exchangeScript(const QString &table, const QList<tickets::TicketId> &ids,
                           const ExchangeData &data)
 {
@@ -35,8 +44,11 @@ db::Script exchangeScript(const QString &table, const QList<tickets::TicketId> &
 }
 
 void writeExchangeData(tickets::TicketListing &listing, db::Connection &connection,
-                       const ExchangeData &data)
+                       const ExchangeData &data, const db::RowAsRead &shown)
 {
+    // the check's lock lasts until the script's own BEGIN
+    if (shown.id != 0)
+        db::lockRowAsRead(connection, listing.table(), shown);
     runForSelected(listing, connection,
                    exchangeScript(listing.table(), listing.selectedTickets(), data),
                    QStringLiteral("burza"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/script.h"
+#include "db/tableeditor.h"
 #include "tickets/ticketrow.h"
 
 #include <QList>
@@ -25,13 +26,17 @@ struct ExchangeData {
     QString notes[3];         // POZN1_BURZA … POZN3_BURZA
 
     static ExchangeData of(const tickets::TicketRow &ticket);
+    // The columns it is written to.
+    static const QStringList &columns();
 };
 
 db::Script exchangeScript(const QString &table, const QList<tickets::TicketId> &ids,
                           const ExchangeData &data);
 
 // One script for all selected tickets in list order; then the list refreshed on its last row.
+// The values were shown from one ticket's `shown` columns: when another workstation has changed
+// them since, nothing is written (db::RowChangedError).
 void writeExchangeData(tickets::TicketListing &listing, db::Connection &connection,
-                       const ExchangeData &data);
+                       const ExchangeData &data, const db::RowAsRead &shown);
 
 } // namespace pricing

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QStringDecoder>
 #include <optional>
 
@@ -57,7 +58,7 @@ struct Sums {
 class ScriptBuilder {
 public:
     ScriptBuilder(const QString &stationNo)
-        : m_table(tickets::workTableIdentifier(stationNo))
+        : m_table(tickets::workTableName(stationNo))
     {
         m_script.addLine(QStringLiteral("BEGIN;"));
         const QStringList create = tickets::workTableStatements(stationNo);
@@ -215,6 +216,12 @@ db::Script stockScript(const db::ResultSet &source, const QString &stationNo,
 void computeStock(db::Connection &connection, const QString &workingDir, const QString &stationNo,
                   const StockRequest &request, const std::function<void()> &eachRow)
 {
+    // a period that ends before it begins holds no ticket: an empty stock would pass for one
+    if (request.from.isValid() && request.to.isValid() && request.from > request.to)
+        throw vk::Error(QStringLiteral("„Od data“ %1 je až po „Do data“ %2: takové období nemá "
+                                       "žádný den. Nic nebylo spočteno.")
+                            .arg(QLocale().toString(request.from, QStringLiteral("dd.MM.yyyy")),
+                                 QLocale().toString(request.to, QStringLiteral("dd.MM.yyyy"))));
     const QString statement = stockSourceStatement(request);
     vk::writeFileBytes(workingDir + QStringLiteral("/ab.txt"), cp1250::encode(statement));
     db::Script script;
@@ -257,7 +264,7 @@ QStringList publishStatements(const QString &stationNo, const QString &connectio
 
 QString stockPrintStatement(const QString &stationNo, StockOrder order)
 {
-    return QStringLiteral("select * from ") + tickets::workTableIdentifier(stationNo) +
+    return QStringLiteral("select * from ") + tickets::workTableName(stationNo) +
            (order == StockOrder::WarehouseCommodity ? QStringLiteral("\n order by sklad,komodita")
                                                     : QStringLiteral("\n order by komodita,sklad"));
 }

@@ -35,6 +35,12 @@ bool historyKept(db::Connection &connection)
     return connection.query(QStringLiteral("show tables like 'vazlabzmeny'")).rowCount() > 0;
 }
 
+bool historyTellsTable(db::Connection &connection)
+{
+    return connection.query(QStringLiteral("show columns from vazlabzmeny like 'tabulka'"))
+               .rowCount() > 0;
+}
+
 QString replacementAction()
 {
     return QStringLiteral("příjem");
@@ -66,6 +72,7 @@ ChangeHistory::ChangeHistory(db::Connection &connection, QString table, QString 
             notice() = Notice::Pending;
         return;
     }
+    m_tellsTable = historyTellsTable(connection);
     if (m_columns.isEmpty()) {
         const db::ResultSet all = connection.query(QStringLiteral("show columns from ") + m_table);
         for (int row = 0; row < all.rowCount(); ++row)
@@ -165,15 +172,19 @@ QString ChangeHistory::insertChanges(const QString &from, const TicketColumns &t
             out << QStringLiteral("cast(%1 as char)").arg(value);
         return out.join(QStringLiteral(", "));
     };
-    return QStringLiteral("INSERT INTO vazlabzmeny (idvazlab, cislodokla, rok, sloupec, puvodni, "
-                          "nova, cislopc, uzivatel, cas, akce)\r\n"
-                          "select idvazlab, cislodokla, rok, sloupec, puvodni, nova, %1 from "
-                          "(select %2 idvazlab, %3 cislodokla, year(%4) rok, k, elt(k, %5) "
-                          "sloupec, elt(k, %6) puvodni, elt(k, %7) nova\r\nfrom (%8) positions "
-                          "join %9) c where not (binary puvodni <=> binary nova) order by "
-                          "idvazlab, k")
+    const QString table = m_tellsTable ? QStringLiteral("tabulka, ") : QString();
+    const QString tableValue = m_tellsTable ? sql::text(m_table) + QStringLiteral(", ") : QString();
+    return QStringLiteral(
+               "INSERT INTO vazlabzmeny (%10idvazlab, cislodokla, rok, sloupec, puvodni, "
+               "nova, cislopc, uzivatel, cas, akce)\r\n"
+               "select %11idvazlab, cislodokla, rok, sloupec, puvodni, nova, %1 from "
+               "(select %2 idvazlab, %3 cislodokla, year(%4) rok, k, elt(k, %5) "
+               "sloupec, elt(k, %6) puvodni, elt(k, %7) nova\r\nfrom (%8) positions "
+               "join %9) c where not (binary puvodni <=> binary nova) order by "
+               "idvazlab, k")
         .arg(author(), ticket.id, ticket.number, ticket.date, names.join(QStringLiteral(", ")),
-             texts(olds), texts(news), positions.join(QStringLiteral(" union all ")), from);
+             texts(olds), texts(news), positions.join(QStringLiteral(" union all ")), from, table,
+             tableValue);
 }
 
 db::Script ChangeHistory::wrap(const db::Script &script, const QList<TicketId> &ids) const
@@ -199,17 +210,20 @@ db::Script wrapped(const db::Script &script, const HistoryStatements &history)
     return out;
 }
 
-QStringList historyOf(db::Connection &connection, TicketId id)
+QStringList historyOf(db::Connection &connection, const QString &table, TicketId id)
 {
+    const QString inTable = historyTellsTable(connection)
+                                ? QStringLiteral(" and tabulka = ") + sql::text(table)
+                                : QString();
     const db::ResultSet rows = connection.query(
         QStringLiteral(
             "with recursive ids (idvazlab) as (select %1 union select cast(z.puvodni as signed) "
             "from vazlabzmeny z join ids on z.idvazlab = ids.idvazlab where z.akce = %2 and "
-            "z.sloupec = 'id' and z.puvodni is not null)\n"
+            "z.sloupec = 'id' and z.puvodni is not null%3)\n"
             "select cas, akce, sloupec, puvodni, nova, cislopc, uzivatel from vazlabzmeny where "
-            "idvazlab in (select idvazlab from ids) order by id")
+            "idvazlab in (select idvazlab from ids)%3 order by id")
             .arg(id)
-            .arg(sql::text(replacementAction())));
+            .arg(sql::text(replacementAction()), inTable));
     QStringList lines;
     for (int r = 0; r < rows.rowCount(); ++r) {
         const auto value = [&](int column) {

@@ -22,6 +22,9 @@ void setChangeAuthor(ChangeAuthor author);
 
 // Whether the database keeps the tickets' change history (it has the table vazlabzmeny).
 bool historyKept(db::Connection &connection);
+// Whether its rows tell the ticket's table (vazlab or vazlab_arch, column `tabulka`); a table
+// made before they did has every row of vazlab and the archive's mixed in.
+bool historyTellsTable(db::Connection &connection);
 
 // The history's statements around a change of tickets, for a writer that sends its own
 // statements in its own transaction: `before` ahead of them, `after` behind them.
@@ -68,6 +71,7 @@ private:
     QString m_action;
     QStringList m_columns;
     bool m_kept = false;
+    bool m_tellsTable = false;
     bool m_fewColumns = false; // named by the writer: kept in variables for a single ticket
 };
 
@@ -84,8 +88,8 @@ QString takeHistoryNotice();
 // The same text, whenever it is asked for.
 QString historyOffText();
 
-// A ticket's history, oldest first: a line per changed column, including those of the tickets an
-// import replaced by it.
-QStringList historyOf(db::Connection &connection, TicketId id);
+// A ticket's history in its table (vazlab or vazlab_arch), oldest first: a line per changed
+// column, including those of the tickets an import replaced by it.
+QStringList historyOf(db::Connection &connection, const QString &table, TicketId id);
 
 } // namespace tickets

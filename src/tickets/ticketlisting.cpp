@@ -1,9 +1,11 @@
 #include "ticketlisting.h"
 
+#include "changehistory.h"
 #include "db/connection.h"
 #include "db/cp1250.h"
 #include "db/error.h"
 #include "db/filebytes.h"
+#include "db/scriptrunner.h"
 
 #include <QSet>
 
@@ -366,15 +368,25 @@ void TicketListing::deleteTickets(const QList<TicketId> &ids)
     if (field < 0)
         throw vk::Error(QStringLiteral("The ticket list has no column id"));
     QList<int> positions;
+    QList<TicketId> taken;
+    db::Script script;
+    script.addLine(QStringLiteral("BEGIN;"));
     for (int row = 0; row < rowCount(); ++row) {
-        if (wanted.contains(rows().toInteger(row, field)))
-            positions << row;
+        if (!wanted.contains(rows().toInteger(row, field)))
+            continue;
+        positions << row;
+        taken << idAt(row);
+        script.addLine(deleteTicketStatement(table(), idAt(row)) + u';');
     }
+    if (taken.isEmpty())
+        return;
+    script.addLine(QStringLiteral("commit;"));
+    // all or none, the history of each deleted ticket written with it
+    const ChangeHistory history(m_connection, table(), QStringLiteral("smazání"));
+    db::runScript(m_connection, history.wrap(script, taken));
     // from the last row up, so the positions of the rows still to go stay valid
-    for (auto row = positions.crbegin(); row != positions.crend(); ++row) {
-        m_connection.exec(deleteTicketStatement(table(), idAt(*row)));
+    for (auto row = positions.crbegin(); row != positions.crend(); ++row)
         m_model.removeTicketRow(*row);
-    }
     m_selection.clearSelection();
 }
 

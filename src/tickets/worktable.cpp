@@ -14,14 +14,9 @@ QString identifier(const QString &name)
     return u'`' + QString(name).replace(u'`', QStringLiteral("``")) + u'`';
 }
 
-QString workTableIdentifier(const QString &stationNo)
-{
-    return identifier(workTableName(stationNo));
-}
-
 QStringList workTableStatements(const QString &stationNo)
 {
-    const QString table = workTableIdentifier(stationNo);
+    const QString table = workTableName(stationNo);
     return {QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + table,
             QStringLiteral("CREATE TEMPORARY TABLE ") + table +
                 QStringLiteral(" COLLATE cp1250_general_ci ENGINE=MyISAM\n"

@@ -8,9 +8,9 @@ class Connection;
 
 namespace tickets {
 
+// "tmp" + number + "vala", written in statements as it stands: the workstation number is
+// letters and digits only (checked where the settings are read).
 QString workTableName(const QString &stationNo);
-// The name as statements write it, quoted as an identifier.
-QString workTableIdentifier(const QString &stationNo);
 // Quoted as an identifier: backquotes around, a backquote inside doubled.
 QString identifier(const QString &name);
 // The two statements that make the workstation's work table anew as an empty copy of vazlab's

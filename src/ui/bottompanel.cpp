@@ -1,5 +1,6 @@
 #include "bottompanel.h"
 
+#include "columnedit.h"
 #include "datefield.h"
 
 #include <QButtonGroup>
@@ -86,7 +87,7 @@ BottomPanel::BottomPanel(QWidget *parent)
 
     skladLabel = place(new QLabel(QStringLiteral("Sklad"), this), "Label1", 761, 18);
     sklad = place(new QLineEdit(this), "suiEdit2", 802, 15, 39);
-    sklad->setMaxLength(3);
+    fitToText(sklad, 3);
     zmenitSklad = button(this, QStringLiteral("Změnit sklad"), "suiButton6", 761, 41, 80, 27);
     skladLabel->hide();
     sklad->hide();

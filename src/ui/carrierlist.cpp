@@ -1,6 +1,9 @@
 #include "carrierlist.h"
 
+#include "columnedit.h"
 #include "db/connection.h"
+
+#include <QLineEdit>
 
 namespace ui {
 
@@ -9,6 +12,11 @@ CarrierList::CarrierList(db::Connection &connection, QObject *parent)
     , m_connection(connection)
     , m_editor(connection, QStringLiteral("vazlabdopravce"))
 {
+}
+
+const db::Column &CarrierList::column(int column) const
+{
+    return m_editor.column(columnName(column));
 }
 
 QString CarrierList::columnName(int column)
@@ -122,7 +130,9 @@ bool CarrierList::setData(const QModelIndex &index, const QVariant &value, int r
     if (role != Qt::EditRole || index.row() != m_editingRow)
         return false;
     const QString column = columnName(index.column());
-    m_editor.setValue(column, value.toString().left(m_editor.column(column).displaySize));
+    if (!refusalOf(m_editor.column(column), value.toString()).isEmpty())
+        return false; // the cell's editor refuses it as it is typed; nothing is cut here
+    m_editor.setValue(column, value.toString());
     Q_EMIT dataChanged(index, index);
     return true;
 }
@@ -140,6 +150,21 @@ Qt::ItemFlags CarrierList::flags(const QModelIndex &index) const
     if (index.row() == m_editingRow)
         flags |= Qt::ItemIsEditable;
     return flags;
+}
+
+CarrierCellDelegate::CarrierCellDelegate(const CarrierList &carriers, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_carriers(carriers)
+{
+}
+
+QWidget *CarrierCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                           const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        fitToColumn(line, m_carriers.column(index.column()));
+    return editor;
 }
 
 } // namespace ui

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <QStyledItemDelegate>
 
 namespace db {
 class Connection;
@@ -25,6 +26,7 @@ public:
     qint64 idAt(int row) const;
     int rowOf(qint64 id) const;
     bool isEditing() const { return m_editor.isEditing(); }
+    bool hasChanges() const { return m_editor.hasChanges(); }
     int editingRow() const { return m_editingRow; }
     void startInsert();
     void startEdit(int row);
@@ -32,6 +34,8 @@ public:
     qint64 post();
     void cancel();
     void deleteRow(int row);
+    // The definition of column 0 … 3 (DOPRA1 … DOPRA4) while a row is edited.
+    const db::Column &column(int column) const;
     // The carrier's four lines; four empty texts for no carrier.
     QStringList carrier(int row) const;
 
@@ -53,6 +57,17 @@ private:
     db::ResultSet m_rows;
     db::TableEditor m_editor;
     int m_editingRow = -1;
+};
+
+// A carrier's cell typed under the rule of every field that writes a column.
+class CarrierCellDelegate : public QStyledItemDelegate {
+public:
+    CarrierCellDelegate(const CarrierList &carriers, QObject *parent);
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+
+private:
+    const CarrierList &m_carriers;
 };
 
 } // namespace ui

@@ -4,12 +4,14 @@
 #include "app/inifile.h"
 #include "app/session.h"
 #include "carrierlist.h"
+#include "columnedit.h"
 #include "db/error.h"
 #include "errorguard.h"
 #include "reportrunner.h"
 #include "reports/cmrprint.h"
 #include "reports/resultsetrows.h"
 #include "tickets/ticketlisting.h"
+#include "unsavedvalues.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -46,7 +48,7 @@ CmrDialog::CmrDialog(app::Session &session, QWidget *parent)
     for (int i = 0; i < 5; ++i) {
         auto *edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("suiEdit%1").arg(i + 1));
-        edit->setMaxLength(50);
+        fitToText(edit, 50); // the columns odes1 … odes4, mistonakla
         m_edits << edit;
     }
     for (int i = 0; i < 4; ++i)
@@ -55,6 +57,7 @@ CmrDialog::CmrDialog(app::Session &session, QWidget *parent)
     layout->addWidget(m_edits[4], 4, 1);
 
     m_grid->setModel(m_carriers);
+    m_grid->setItemDelegate(new CarrierCellDelegate(*m_carriers, m_grid));
     m_grid->verticalHeader()->hide();
     for (int column = 0; column < 4; ++column)
         m_grid->setColumnWidth(column, 250);
@@ -74,12 +77,7 @@ CmrDialog::CmrDialog(app::Session &session, QWidget *parent)
          }},
         {"-", "Smazat záznam", [this] { deleteCarrier(); }},
         {"▲", "Upravit záznam", [this] { m_carriers->startEdit(m_grid->currentIndex().row()); }},
-        {"✓", "Uložit změny",
-         [this] {
-             m_grid->setCurrentIndex(m_grid->currentIndex()); // ends the cell editor
-             m_grid->clearFocus();
-             standOn(m_carriers->post());
-         }},
+        {"✓", "Uložit změny", [this] { storeCarrier(); }},
         {"✗", "Zrušit změny", [this] { keepingCurrent([this] { m_carriers->cancel(); }); }},
         {"↻", "Obnovit data", [this] { keepingCurrent([this] { m_carriers->reload(); }); }},
     };
@@ -102,7 +100,7 @@ CmrDialog::CmrDialog(app::Session &session, QWidget *parent)
     } actionButtons[] = {
         {"Tisk CMR", [this] { print(false); }},
         {"Tisk prohlášení", [this] { print(true); }},
-        {"Zpět", [this] { reject(); }},
+        {"Zpět", [this] { done(Rejected); }},
     };
     for (const auto &a : actionButtons) {
         auto *button = new QPushButton(QString::fromUtf8(a.caption));
@@ -160,6 +158,32 @@ void CmrDialog::showEvent(QShowEvent *event)
     }
     runGuarded([this] { keepingCurrent([this] { m_carriers->reload(); }); });
     QDialog::showEvent(event);
+}
+
+// A cell being typed ends and its text goes to the carrier, also when the button that stores it
+// was pressed without taking the focus from the cell.
+void CmrDialog::commitTypedCell()
+{
+    if (QWidget *editor = m_grid->indexWidget(m_grid->currentIndex())) {
+        Q_EMIT m_grid->itemDelegate()->commitData(editor);
+        Q_EMIT m_grid->itemDelegate()->closeEditor(editor);
+    }
+    m_grid->clearFocus();
+}
+
+void CmrDialog::storeCarrier()
+{
+    commitTypedCell();
+    standOn(m_carriers->post());
+}
+
+void CmrDialog::reject()
+{
+    commitTypedCell();
+    if (mayCloseWithUnsaved(this, m_carriers->hasChanges(),
+                            QStringLiteral("Dopravce má neuložené změny. Uložit je?"),
+                            [this] { storeCarrier(); }))
+        done(Rejected);
 }
 
 void CmrDialog::done(int result)

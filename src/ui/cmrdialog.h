@@ -31,6 +31,8 @@ public:
     CarrierList *carrierList() const { return m_carriers; }
     QPushButton *navigatorButton(const QString &hint) const;
     void print(bool declaration);
+    // Esc and the window's close ask about a carrier typed and not stored; "Zpět" drops it.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -41,6 +43,8 @@ private:
     void standOn(qint64 carrierId);
     void keepingCurrent(const std::function<void()> &change);
     void deleteCarrier();
+    void commitTypedCell();
+    void storeCarrier();
 
     app::Session &m_session;
     QList<QLineEdit *> m_edits;

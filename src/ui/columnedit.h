@@ -10,10 +10,18 @@ struct Column;
 
 namespace ui {
 
-// An edit that writes a table column holds only what the column can keep as typed: a text up
-// to the column's length, a number in the workstation's format with no more digits before and
-// after the decimal separator than the column has. Other keystrokes are refused.
+// One rule for every edit that writes a table column: it holds only what the column keeps as
+// typed. A text up to the column's length, in characters cp1250 has; a number in the
+// workstation's format with no more digits before and after the decimal separator than the
+// column has. A keystroke or a paste that breaks the rule is refused whole (never cut or
+// rearranged), and the field says why beside it.
 void fitToColumn(QLineEdit *edit, const db::Column &column);
+// The same for a text of at most `length` characters.
+void fitToText(QLineEdit *edit, int length);
+
+// Why a text typed into a field of this column cannot stand; empty when it can, or may still
+// become a value as it is typed on (a lone minus).
+QString refusalOf(const db::Column &column, const QString &typed);
 
 // A stored value as such an edit shows it: numbers in the workstation's format ("12,50").
 QString shownValue(const db::Column &column, const QString &stored);

@@ -3,9 +3,13 @@
 #include "app/regionalformat.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -47,6 +51,7 @@ DateField::DateField(QWidget *parent)
     , m_format(fieldFormat())
 {
     setInputMask(maskOf(m_format));
+    setAcceptDrops(false); // a dropped text would fill the mask digit by digit
     connect(this, &QLineEdit::editingFinished, this, [this] {
         // a date not yet whole stays as typed, for the save to name it
         if (isModified() && holdsDate()) {
@@ -81,8 +86,30 @@ void DateField::edited(const QDate &date)
     Q_EMIT dateEdited(date);
 }
 
+void DateField::pasteDate(const QString &pasted)
+{
+    const std::optional<QDate> date = regional::typedDate(pasted);
+    if (!date) {
+        QToolTip::showText(
+            mapToGlobal(QPoint(0, height())),
+            QStringLiteral("„%1“ není datum; vložit lze datum jako %2 nebo "
+                           "2026-05-17.")
+                .arg(pasted.trimmed().left(40), QDate(2026, 5, 17).toString(m_format)),
+            this);
+        return;
+    }
+    setText(date->toString(m_format));
+    setModified(true); // as if typed: told once the field is left
+    selectAll();
+}
+
 void DateField::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        if (!isReadOnly())
+            pasteDate(QGuiApplication::clipboard()->text());
+        return;
+    }
     const bool altDown = event->key() == Qt::Key_Down && event->modifiers() & Qt::AltModifier;
     if (altDown || (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)) {
         showCalendar();
@@ -109,8 +136,26 @@ void DateField::focusInEvent(QFocusEvent *event)
         selectAll();
 }
 
+void DateField::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
+        paste->disconnect();
+        connect(paste, &QAction::triggered, this,
+                [this] { pasteDate(QGuiApplication::clipboard()->text()); });
+    }
+    menu->popup(event->globalPos());
+}
+
 void DateField::mouseReleaseEvent(QMouseEvent *event)
 {
+    // the middle button pastes the selection: read as a date too
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        if (!isReadOnly())
+            pasteDate(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return;
+    }
     QLineEdit::mouseReleaseEvent(event);
     if (m_selectOnRelease && !hasSelectedText())
         selectAll();

@@ -24,6 +24,9 @@ public:
     bool holdsDate() const { return isBlank() || date().isValid(); }
 
     void showCalendar();
+    // A date pasted is read as that date (ISO "2026-05-17" or the workstation's order with any
+    // usual separator) and replaces the field's; anything else is refused, the field saying why.
+    void pasteDate(const QString &pasted);
 
 Q_SIGNALS:
     // A date typed (when the field is left), chosen in the calendar or stepped; null when emptied.
@@ -33,6 +36,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void edited(const QDate &date);

@@ -10,6 +10,7 @@
 #include "errorguard.h"
 #include "tickets/changehistory.h"
 #include "tickets/ticketlisting.h"
+#include "unsavedvalues.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -73,7 +74,7 @@ DeliveryDialog::DeliveryDialog(app::Session &session, QWidget *parent)
     currency->setObjectName(QStringLiteral("MENA_PC"));
     currency->setEditable(true); // a currency outside the two can be typed
     currency->addItems({QStringLiteral("CZK"), QStringLiteral("EUR")});
-    currency->lineEdit()->setMaxLength(m_editor.column(QStringLiteral("MENA_PC")).displaySize);
+    fitToColumn(currency->lineEdit(), m_editor.column(QStringLiteral("MENA_PC")));
     currency->setCurrentText(m_editor.value(QStringLiteral("MENA_PC")));
     m_enterAsTab->watch(currency);
     connect(currency, &QComboBox::currentTextChanged, this,
@@ -94,7 +95,7 @@ DeliveryDialog::DeliveryDialog(app::Session &session, QWidget *parent)
     for (QPushButton *button : {zapsat, zpet})
         button->setAutoDefault(false);
     connect(zapsat, &QPushButton::clicked, this, guarded([this] { save(); }));
-    connect(zpet, &QPushButton::clicked, this, &QDialog::reject);
+    connect(zpet, &QPushButton::clicked, this, [this] { done(Rejected); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(zapsat);
@@ -181,6 +182,19 @@ void DeliveryDialog::save()
     m_editor.post(); // a refused value keeps the dialog open, the row in editing
     m_session.listing().refresh();
     accept();
+}
+
+void DeliveryDialog::reject()
+{
+    const bool typed = m_editor.hasChanges() ||
+                       std::any_of(m_texts.cbegin(), m_texts.cend(),
+                                   [](const QLineEdit *edit) { return edit->isModified(); }) ||
+                       std::any_of(m_dates.cbegin(), m_dates.cend(),
+                                   [](const DateField *edit) { return edit->isModified(); });
+    if (mayCloseWithUnsaved(this, typed, QStringLiteral("Dodávka má neuložené změny. Uložit je?"),
+                            [this] { save(); }) &&
+        isVisible())
+        done(Rejected);
 }
 
 void DeliveryDialog::done(int result)

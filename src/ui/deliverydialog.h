@@ -29,6 +29,8 @@ public:
 
     // With no ticket to edit the dialog does not open; the user is told why.
     static void open(app::Session &session, QWidget *parent);
+    // Esc and the window's close ask about typed values first; "Zpět" drops them.
+    void reject() override;
 
 protected:
     void done(int result) override;

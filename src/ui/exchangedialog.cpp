@@ -5,6 +5,7 @@
 #include "enterastab.h"
 #include "errorguard.h"
 #include "tickets/ticketlisting.h"
+#include "unsavedvalues.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -37,8 +38,11 @@ ExchangeDialog::ExchangeDialog(app::Session &session, QWidget *parent)
     m_currency->setObjectName(QStringLiteral("MENA_BURZA"));
     m_currency->setEditable(true); // another currency can be typed
     m_currency->addItems({QStringLiteral("CZK"), QStringLiteral("EUR")});
-    m_currency->lineEdit()->setMaxLength(3); // the column's length
+    fitToColumn(m_currency->lineEdit(),
+                columnOf(QStringLiteral("MENA_BURZA"),
+                         db::Column{QStringLiteral("MENA_BURZA"), db::ColumnKind::Text, 3}));
     m_enterAsTab->watch(m_currency);
+    connect(m_currency->lineEdit(), &QLineEdit::textEdited, this, [this] { m_typed = true; });
     left->addWidget(m_currency, 2, 4);
     left->addWidget(new QLabel(QStringLiteral("Poznámka"), this), 3, 0);
     for (int i = 0; i < 3; ++i)
@@ -50,7 +54,7 @@ ExchangeDialog::ExchangeDialog(app::Session &session, QWidget *parent)
     for (QPushButton *button : {m_zapsat, zpet})
         button->setAutoDefault(false);
     connect(m_zapsat, &QPushButton::clicked, this, guarded([this] { write(); }));
-    connect(zpet, &QPushButton::clicked, this, &QDialog::reject);
+    connect(zpet, &QPushButton::clicked, this, [this] { done(Rejected); });
     auto *right = new QVBoxLayout;
     right->addWidget(m_zapsat);
     right->addWidget(m_count);
@@ -82,6 +86,8 @@ ExchangeDialog::ExchangeDialog(app::Session &session, QWidget *parent)
         return;
     m_count->setText(QStringLiteral("vybráno %1").arg(selected));
     const pricing::ExchangeData data = pricing::ExchangeData::of(*listing.current());
+    m_shown = db::RowAsRead::of(listing.rows(), listing.current()->position(),
+                                pricing::ExchangeData::columns());
     field(QStringLiteral("FIRMA_BURZA"))->setText(data.firm);
     field(QStringLiteral("KONTRAKT_BURZA"))->setText(data.contract);
     showNumber(field(QStringLiteral("NC_BURZA")), data.purchasePrice);
@@ -91,27 +97,36 @@ ExchangeDialog::ExchangeDialog(app::Session &session, QWidget *parent)
         field(QStringLiteral("POZN%1_BURZA").arg(i + 1))->setText(data.notes[i]);
 }
 
-QLineEdit *ExchangeDialog::addText(const QString &name, int limit)
+// The column's definition as the list read it, else the one the table is known to have.
+db::Column ExchangeDialog::columnOf(const QString &name, const db::Column &known) const
+{
+    const db::ResultSet &rows = m_session.listing().rows();
+    const int column = rows.columnIndex(name);
+    return column >= 0 ? rows.columns()[column] : known;
+}
+
+QLineEdit *ExchangeDialog::addText(const QString &name, int length)
 {
     auto *edit = new QLineEdit(this);
     edit->setObjectName(name);
-    edit->setMaxLength(limit);
+    fitToColumn(edit, columnOf(name, db::Column{name, db::ColumnKind::Text, length}));
     m_enterAsTab->watch(edit);
+    connect(edit, &QLineEdit::textEdited, this, [this] { m_typed = true; });
     return edit;
 }
 
 // Numbers only, shown grouped with two decimals, also after each change.
 QLineEdit *ExchangeDialog::addNumber(const QString &name)
 {
-    QLineEdit *edit = addText(name, 32);
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(name);
     edit->setAlignment(Qt::AlignRight);
     edit->setAccessibleName(name == QStringLiteral("NC_BURZA") ? QStringLiteral("NC")
                                                                : QStringLiteral("PC"));
     // the column's digits and decimals: a price the column cannot hold cannot be typed
-    const db::ResultSet &rows = m_session.listing().rows();
-    const int column = rows.columnIndex(name);
-    db::Column definition{name, db::ColumnKind::Decimal, 15, 2};
-    fitToColumn(edit, column >= 0 ? rows.columns()[column] : definition);
+    fitToColumn(edit, columnOf(name, db::Column{name, db::ColumnKind::Decimal, 15, 2}));
+    m_enterAsTab->watch(edit);
+    connect(edit, &QLineEdit::textEdited, this, [this] { m_typed = true; });
     connect(edit, &QLineEdit::editingFinished, this,
             [this, edit] { showNumber(edit, numberIn(edit)); });
     return edit;
@@ -151,8 +166,26 @@ void ExchangeDialog::write()
 {
     const pricing::ExchangeData values = data(); // a number not whole is said before anything
     m_zapsat->setEnabled(false);                 // a failure leaves only "Zpět"
-    pricing::writeExchangeData(m_session.listing(), m_session.connection(), values);
+    try {
+        pricing::writeExchangeData(m_session.listing(), m_session.connection(), values, m_shown);
+    } catch (const db::RowChangedError &changed) {
+        // told what the ticket holds now, the clerk may write the typed values over it
+        if (!changed.deleted()) {
+            m_shown = changed.now();
+            m_zapsat->setEnabled(true);
+        }
+        throw;
+    }
     accept();
+}
+
+void ExchangeDialog::reject()
+{
+    if (mayCloseWithUnsaved(this, m_typed && m_zapsat->isEnabled(),
+                            QStringLiteral("Údaje burzy nebyly zapsány. Zapsat je?"),
+                            [this] { write(); }) &&
+        isVisible())
+        done(Rejected);
 }
 
 } // namespace ui

@@ -30,9 +30,12 @@ public:
     QPushButton *zapsat() const { return m_zapsat; }
     pricing::ExchangeData data() const;
     void write();
+    // Esc and the window's close ask about typed values first; "Zpět" drops them.
+    void reject() override;
 
 private:
-    QLineEdit *addText(const QString &name, int limit);
+    db::Column columnOf(const QString &name, const db::Column &known) const;
+    QLineEdit *addText(const QString &name, int length);
     QLineEdit *addNumber(const QString &name);
     double numberIn(const QLineEdit *edit) const;
     void showNumber(QLineEdit *edit, double value) const;
@@ -42,6 +45,8 @@ private:
     QComboBox *m_currency;
     QLabel *m_count;
     QPushButton *m_zapsat;
+    db::RowAsRead m_shown; // the current ticket's values the dialog was filled with
+    bool m_typed = false;
 };
 
 } // namespace ui

@@ -67,8 +67,12 @@ ExportDialog::ExportDialog(app::Session &session, Mode mode, const TicketGrid *g
     // folders load in the background: the chosen one comes into view once its parents are there
     connect(m_folders, &QFileSystemModel::directoryLoaded, this,
             [this] { m_tree->scrollTo(m_tree->currentIndex()); });
-    connect(m_tree, &QTreeView::clicked, this,
-            [this](const QModelIndex &index) { setFolder(m_folders->filePath(index)); });
+    // the folder chosen in the tree, by mouse or by keyboard, is the one written to
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &index) {
+                if (index.isValid())
+                    m_folderLabel->setText(QDir::cleanPath(m_folders->filePath(index)));
+            });
     connect(ok, &QPushButton::clicked, this, guarded([this] { exportNow(); }));
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     resize(420, 460);

@@ -210,6 +210,7 @@ void MainWindow::updateStatusLine()
 
 void MainWindow::openSearch()
 {
+    m_listing.waitForAllRows(); // the search covers the whole list, not the rows arrived so far
     const int column = m_grid->currentGridColumn();
     SearchDialog dialog(m_listing.rows(), m_listing.currentRow(),
                         column >= 0 ? m_listing.model().fieldIndex(column) : -1, this);

@@ -5,6 +5,7 @@
 #include "dotazbox.h"
 #include "enterastab.h"
 #include "errorguard.h"
+#include "unsavedvalues.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -207,9 +208,36 @@ void PriceListWindow::save()
     // the column holds the first letter of the service: "S" or "Č"
     if (m_service)
         m_editor.setValue(QStringLiteral("SLUZBA"), m_service->currentText().left(1));
-    const qint64 stored = m_editor.post(); // a refused value keeps the row in editing
+    qint64 stored = 0;
+    try {
+        stored = m_editor.post(); // a refused value keeps the row in editing
+    } catch (const db::RowChangedError &) {
+        reload(); // the grid shows the row as another workstation left it; the form what was typed
+        throw;
+    }
     showPanel(false);
     reload(stored);
+}
+
+bool PriceListWindow::hasTypedValues() const
+{
+    if (!m_editor.isEditing())
+        return false;
+    return std::any_of(m_edits.cbegin(), m_edits.cend(),
+                       [](const QLineEdit *edit) { return edit->isModified(); }) ||
+           (m_service &&
+            m_service->currentText().left(1) != m_editor.value(QStringLiteral("SLUZBA")).left(1) &&
+            m_editor.state() == db::TableEditor::State::Editing);
+}
+
+void PriceListWindow::reject()
+{
+    if (!mayCloseWithUnsaved(this, hasTypedValues(),
+                             QStringLiteral("Řádek ceníku má neuložené změny. Uložit je?"),
+                             [this] { save(); }))
+        return;
+    m_editor.cancel();
+    QDialog::reject();
 }
 
 void PriceListWindow::discard()

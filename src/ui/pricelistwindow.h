@@ -54,8 +54,11 @@ public:
     void save();
     void discard();
     void deleteCurrent();
+    // Esc and the window's close: typed values not yet saved are asked about first.
+    void reject() override;
 
 private:
+    bool hasTypedValues() const;
     void buildEditPanel();
     void showPanel(bool shown);
     void fitColumnsToTitles();

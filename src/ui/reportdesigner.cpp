@@ -6,6 +6,7 @@
 #include "reportpreview.h"
 #include "reports/layoutengine.h"
 #include "reports/reporttemplate.h"
+#include "unsavedvalues.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QToolBar>
@@ -376,18 +376,11 @@ void ReportDesigner::paste()
 
 void ReportDesigner::reject()
 {
-    if (m_editor->isModified()) {
-        const auto answer = QMessageBox::question(
-            this, QStringLiteral("Návrh sestavy"),
-            QStringLiteral("Šablona %1 byla změněna. Uložit změny?")
-                .arg(QFileInfo(m_path).fileName()),
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-        if (answer == QMessageBox::Cancel)
-            return;
-        if (answer == QMessageBox::Save && !runGuarded([this] { save(); }))
-            return;
-    }
-    QDialog::reject();
+    if (mayCloseWithUnsaved(this, m_editor->isModified(),
+                            QStringLiteral("Šablona %1 byla změněna. Uložit změny?")
+                                .arg(QFileInfo(m_path).fileName()),
+                            [this] { save(); }))
+        QDialog::reject();
 }
 
 } // namespace ui

@@ -70,6 +70,7 @@ void TicketGrid::setListing(tickets::TicketListing &listing)
     connect(&listing, &tickets::TicketListing::multiSelectChanged, this,
             &TicketGrid::followMultiSelect);
     followMultiSelect(listing.multiSelect());
+    connect(&listing, &tickets::TicketListing::loaded, this, &TicketGrid::showCurrentRow);
     // default widths come from the columns' display sizes, known once the list's statement has
     // been answered (before its rows arrive)
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
@@ -83,6 +84,24 @@ void TicketGrid::setListing(tickets::TicketListing &listing)
         }
     });
     applyColumnLayout();
+}
+
+// The clerk sees the ticket the next action works on: after a walk, a refresh or a rebuild the
+// current row is scrolled into view, also when it was placed as the rows were still arriving
+// (the scroll range then lags behind the rows until the view lays itself out).
+void TicketGrid::showCurrentRow()
+{
+    if (!currentIndex().isValid())
+        return;
+    updateGeometries();
+    scrollTo(currentIndex());
+}
+
+void TicketGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.row() != previous.row())
+        showCurrentRow();
 }
 
 int TicketGrid::currentGridColumn() const

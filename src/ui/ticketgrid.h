@@ -37,10 +37,12 @@ protected:
     bool viewportEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     int defaultWidth(int gridColumn) const;
     void followMultiSelect(bool on);
+    void showCurrentRow();
 
     tickets::TicketTableModel *m_model = nullptr;
     bool m_sizedFromColumns = false;

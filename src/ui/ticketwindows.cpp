@@ -64,7 +64,7 @@ void showTicketHistory(app::Session &session, QWidget *parent)
     if (!tickets::historyKept(connection))
         lines << tickets::historyOffText();
     else
-        lines = tickets::historyOf(connection, ticket->id());
+        lines = tickets::historyOf(connection, session.listing().table(), ticket->id());
     if (lines.isEmpty())
         lines << QStringLiteral("Program tento vážní list dosud neměnil.");
     showLines(parent, QStringLiteral("HistorieZmen"),

@@ -91,7 +91,7 @@ ImportSettings importSettingsOf(const app::Session &session)
 QStringList firstScriptHead(const QString &stationNo)
 {
     return {QStringLiteral("BEGIN;"), QStringLiteral("INSERT into ") +
-                                          tickets::workTableIdentifier(stationNo) +
+                                          tickets::workTableName(stationNo) +
                                           QStringLiteral(" SET DATUM=NOW()")};
 }
 
@@ -107,7 +107,7 @@ QStringList secondScript(const QString &stationNo, const QString &number, int ye
             QStringLiteral(" where cislodokla=") + sql::text(number) +
                 QStringLiteral(" and year(datum)=") + QString::number(year) + u';',
             QStringLiteral("insert into vazlab select * from ") +
-                tickets::workTableIdentifier(stationNo) + u';',
+                tickets::workTableName(stationNo) + u';',
             QStringLiteral("commit;")};
 }
 
@@ -136,7 +136,7 @@ ImportOutcome importTicket(db::Connection &connection, const ImportSettings &set
 
     // the copy into vazlab takes every row of the work table: it must be this file's ticket alone
     const db::ResultSet key = connection.query(QStringLiteral("select cislodokla,datum from ") +
-                                               tickets::workTableIdentifier(settings.stationNo));
+                                               tickets::workTableName(settings.stationNo));
     if (key.rowCount() != 1 || key.toInteger(0, 0) != fileNumber.toLongLong()) {
         throw vk::Error(
             QStringLiteral("Pracovní tabulka %1 nedrží jen vážní list %2 ze souboru "

@@ -1,6 +1,7 @@
 #include "app/platforminfo.h"
 #include "clirun.h"
 #include "support/testdatabase.h"
+#include "support/workbookreader.h"
 
 #include <QFile>
 #include <QProcess>
@@ -238,6 +239,51 @@ TEST(Cli, printTableWritesTheSettlementTableAsPdf)
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_TRUE(empty.errors.contains(QStringLiteral("žádnou stránku")))
         << empty.errors.toStdString();
+}
+
+// A Czech desktop writes decimal commas wherever a C library prints a number; the files the
+// programs write must read the same for any reader anywhere.
+TEST(Cli, filesWrittenOnACzechDesktopReadBackElsewhere)
+{
+    TestDatabase database;
+    TestSite site;
+    site.writeLogonFor(database);
+    database.connection().exec(QStringLiteral(
+        "insert into vazlab (CISLODOKLA, DATUM, SKLAD, KOMODITA, TYPDOKLADU, NETTO, VLHKOST) "
+        "values (815, '2026-08-03', '01', 'PS', '01 Příjem', 12500.5, 14.6)"));
+    QFile names(site.workingDir() + QStringLiteral("/sklady.txt"));
+    ASSERT_TRUE(names.open(QIODevice::WriteOnly));
+    names.write("01 Sklad 1\r\n");
+    names.close();
+    const QString folder = site.workingDir();
+    const struct {
+        QStringList arguments;
+        const char *workbook;
+    } runs[] = {
+        {{"export", "list", "--xlsx", folder}, "vovuva.xlsx"},
+        {{"stock", "--from", "2026-08-01", "--to", "2026-08-31", "--xlsx", folder}, "vovuvas.xlsx"},
+    };
+    for (const auto &run : runs) {
+        const Outcome written = runCli(run.arguments, folder, "cs_CZ.UTF-8");
+        ASSERT_EQ(written.exitCode, 0) << written.errors.toStdString();
+        const QString path = folder + u'/' + QLatin1String(run.workbook);
+        const QStringList rows = workbookRows(path); // openpyxl
+        ASSERT_GE(rows.size(), 2) << run.workbook;
+        EXPECT_TRUE(rows[1].contains(QStringLiteral("|float:12500.5|")))
+            << run.workbook << rows[1].toStdString();
+        for (const double width : workbookColumnWidths(path))
+            EXPECT_GT(width, 1) << run.workbook; // "13,71" reads as no width at all
+        const QStringList office = workbookRowsByLibreOffice(path);
+        ASSERT_GE(office.size(), 2) << run.workbook;
+        EXPECT_TRUE(office[1].contains(QStringLiteral(",12500.5,"))) << office[1].toStdString();
+        EXPECT_TRUE(office[1].contains(QStringLiteral(",14.6"))) << office[1].toStdString();
+    }
+    // the stock's statements as sent: numbers with a point
+    QFile dump(folder + QStringLiteral("/as.txt"));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    const QByteArray sent = dump.readAll();
+    EXPECT_TRUE(sent.contains("14.6")) << sent.constData();
+    EXPECT_FALSE(sent.contains("14,6"));
 }
 
 // The table with "Rozpis ceny" of each ticket behind it: the explanations run the settlement

@@ -63,3 +63,66 @@ TEST(TableEditor, aWriteTheServerWouldAlterIsRolledBackAndSaidInCzech)
                   QStringLiteral("14.50|DL 1"));
     }
 }
+
+// Two workstations on one price list: a save from a window opened before the other workstation
+// changed or deleted the row stores nothing, says what the row holds now, and stores over it
+// only when saved again.
+TEST(TableEditor, aRowChangedOrDeletedByAnotherWorkstationIsNotOverwritten)
+{
+    TestDatabase database;
+    db::Connection &other = database.connection();
+    other.exec(QStringLiteral("insert into vazlabcenik (KOMODITA, NAZEV, PC, PARTIE) values "
+                              "('62', 'Ječmen', 4600, 'a'), ('61', 'Pšenice', 5000, 'b')"));
+    db::Connection own;
+    own.setSettings(database.settings());
+    const QString read = QStringLiteral("select * from vazlabcenik order by id");
+    const QString stored = QStringLiteral("select concat_ws('|', NAZEV, PC, PARTIE) from "
+                                          "vazlabcenik where id=1");
+
+    db::TableEditor editor(own, QStringLiteral("vazlabcenik"));
+    editor.edit(own.query(read), 0);
+    other.exec(QStringLiteral("update vazlabcenik set PC=4800, PARTIE='A' where id=1"));
+    // the window writes every field, as the form shows them
+    editor.setValue(QStringLiteral("NAZEV"), QStringLiteral("Ječmen jarní"));
+    editor.setValue(QStringLiteral("PC"), QStringLiteral("4600"));
+    editor.setValue(QStringLiteral("PARTIE"), QStringLiteral("a"));
+    try {
+        editor.post();
+        ADD_FAILURE() << "stored over the other workstation's change";
+    } catch (const db::RowChangedError &changed) {
+        EXPECT_FALSE(changed.deleted());
+        ASSERT_EQ(changed.changes().size(), 2);
+        EXPECT_EQ(changed.changes()[0].column, QStringLiteral("PC"));
+        EXPECT_EQ(changed.changes()[1].column, QStringLiteral("PARTIE"));
+        EXPECT_EQ(changed.changes()[1].now, QStringLiteral("A")); // a change of case counts
+        EXPECT_TRUE(changed.message().contains(QStringLiteral("mezitím změnila jiná stanice")))
+            << changed.message().toStdString();
+    }
+    EXPECT_EQ(database.scalar(stored), QStringLiteral("Ječmen|4800.00|A"));
+    EXPECT_TRUE(editor.isEditing()); // what was typed stays for the clerk's decision
+    EXPECT_EQ(editor.value(QStringLiteral("NAZEV")), QStringLiteral("Ječmen jarní"));
+    editor.post(); // saved again, knowing today's values
+    EXPECT_EQ(database.scalar(stored), QStringLiteral("Ječmen jarní|4600.00|a"));
+
+    // an unchanged row is stored at once
+    editor.edit(own.query(read), 1);
+    editor.setValue(QStringLiteral("PC"), QStringLiteral("5100"));
+    editor.post();
+    EXPECT_EQ(database.scalar(QStringLiteral("select PC from vazlabcenik where id=2")),
+              QStringLiteral("5100.00"));
+
+    // a row deleted meanwhile is not brought back
+    editor.edit(own.query(read), 1);
+    other.exec(QStringLiteral("delete from vazlabcenik where id=2"));
+    editor.setValue(QStringLiteral("PC"), QStringLiteral("5200"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            editor.post();
+            ADD_FAILURE() << "posted a deleted row";
+        } catch (const db::RowChangedError &changed) {
+            EXPECT_TRUE(changed.deleted());
+            EXPECT_TRUE(changed.message().contains(QStringLiteral("smazala jiná stanice")));
+        }
+    }
+    EXPECT_EQ(database.count(QStringLiteral("vazlabcenik")), 1);
+}

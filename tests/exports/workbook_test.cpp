@@ -89,6 +89,11 @@ TEST(Workbook, stockRowsInBothFormats)
     EXPECT_TRUE(cells.contains(QStringLiteral("Number:815")));
     EXPECT_TRUE(cells.contains(QStringLiteral("DateTime:2026-08-03T00:00:00.000")));
     EXPECT_TRUE(cells.contains(QStringLiteral("String:Pšenice & <žito>")));
+    // and as a spreadsheet program reads it
+    const QStringList office = workbookRowsByLibreOffice(xls);
+    ASSERT_EQ(office.size(), 2);
+    EXPECT_TRUE(office[1].contains(QStringLiteral(",815,"))) << office[1].toStdString();
+    EXPECT_TRUE(office[1].contains(QStringLiteral(",12500.5,"))) << office[1].toStdString();
 }
 
 namespace {

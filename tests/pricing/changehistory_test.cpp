@@ -52,7 +52,7 @@ TEST_F(ChangeHistoryTest, eachChangedColumnIsOneRowWithItsOldAndNewValueExactly)
                                         "8|102|2026|id|8|NULL|04|vahy|zkouška\n"
                                         "8|102|2026|SPZ|x|NULL|04|vahy|zkouška"))
         << history().toStdString();
-    const QStringList lines = tickets::historyOf(connection, 7);
+    const QStringList lines = tickets::historyOf(connection, QStringLiteral("vazlab"), 7);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(
         lines[0].endsWith(QStringLiteral("  zkouška  SKLAD: \"A's\" → \"x\"y'z\"  (PC 04, vahy)")))

@@ -74,6 +74,22 @@ TEST_F(StockTest, noTicketsGiveAnEmptyTable)
     EXPECT_EQ(scriptLines().first(), QStringLiteral("BEGIN;"));
 }
 
+// "Od" after "Do" is a slip, not an empty stock: refused before anything is computed or written.
+TEST_F(StockTest, aPeriodEndingBeforeItBeginsIsRefused)
+{
+    ticket("01", "PS", "01 Příjem", 10000);
+    compute();
+    try {
+        stock::computeStock(database.connection(), working.path(), QStringLiteral("00"),
+                            {QDate(2026, 8, 31), QDate(2026, 8, 1)});
+        ADD_FAILURE() << "computed a period that ends before it begins";
+    } catch (const vk::Error &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("je až po „Do data“")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(rows().size(), 1); // the last stock computed stays for the others
+}
+
 TEST_F(StockTest, oneReceiptWritesItsPairAsTheScriptSays)
 {
     ticket("01", "PS", "01 Příjem", 10000, 14.5);
@@ -82,13 +98,13 @@ TEST_F(StockTest, oneReceiptWritesItsPairAsTheScriptSays)
     QLocale::setDefault(QLocale::c());
     const QString id = database.scalar(QStringLiteral("select max(id) from vazlab"));
     const QStringList lines = scriptLines();
-    const QStringList pair{"insert into `tmp00vala`",
+    const QStringList pair{"insert into tmp00vala",
                            "select * from vazlab where id=" + id + ";",
-                           "update `tmp00vala`",
+                           "update tmp00vala",
                            " set brutto=0, tara=0, netto=0,",
                            " \tVLHKOST=0,OBJEM_HMOT=0,PODIL_SITO=0,OBSAH_N=0",
                            " where ifnull(sklad,'')='01' and ifnull(komodita,'')='PS';",
-                           "update `tmp00vala`",
+                           "update tmp00vala",
                            " set brutto=10000",
                            " ,tara=0",
                            " ,vlhkost=14.5",
@@ -96,13 +112,13 @@ TEST_F(StockTest, oneReceiptWritesItsPairAsTheScriptSays)
                            " ,podil_sito=80",
                            " ,obsah_N=2",
                            " where ifnull(sklad,'')='01' and ifnull(komodita,'')='PS';",
-                           "update `tmp00vala`",
+                           "update tmp00vala",
                            " set netto=brutto-tara;"};
     const qsizetype at = lines.indexOf(pair.first());
     ASSERT_GE(at, 0);
     EXPECT_EQ(lines.mid(at, pair.size()), pair);
     EXPECT_TRUE(lines.contains(
-        QStringLiteral("ALTER TABLE `tmp00vala` ADD INDEX `SKLNOME` (`SKLAD`, `NOMENKLA`);")));
+        QStringLiteral("ALTER TABLE tmp00vala ADD INDEX `SKLNOME` (`SKLAD`, `NOMENKLA`);")));
     EXPECT_EQ(rows(), QStringList{"01|PS|10000.00|0.00|10000.00|14.50|01|Sklad U Nováka"});
 }
 

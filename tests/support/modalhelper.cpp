@@ -11,9 +11,9 @@ void whenModalOpens(std::function<void(QWidget *)> handler)
 }
 
 void whenModalMatchingOpens(std::function<bool(QWidget *)> matches,
-                            std::function<void(QWidget *)> handler)
+                            std::function<void(QWidget *)> handler, QObject *owner)
 {
-    auto *timer = new QTimer;
+    auto *timer = new QTimer(owner);
     auto shared = std::make_shared<std::function<void(QWidget *)>>(std::move(handler));
     QObject::connect(timer, &QTimer::timeout, [timer, shared, matches] {
         QWidget *modal = QApplication::activeModalWidget();

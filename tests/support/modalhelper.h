@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 // Modal boxes block the test; these act on the next one that opens, from the event loop.
@@ -10,8 +11,10 @@ class QWidget;
 void whenModalOpens(std::function<void(QWidget *)> handler);
 // The same for the next modal widget of class `T`, also while another modal window is open.
 template <typename T> void whenModalOfClassOpens(std::function<void(T *)> handler);
+// With an owner, the wait ends with the owner's life: a box that may never open leaves nothing
+// waiting for the tests after it.
 void whenModalMatchingOpens(std::function<bool(QWidget *)> matches,
-                            std::function<void(QWidget *)> handler);
+                            std::function<void(QWidget *)> handler, QObject *owner = nullptr);
 
 template <typename T> void whenModalOfClassOpens(std::function<void(T *)> handler)
 {

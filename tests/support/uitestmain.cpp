@@ -18,6 +18,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("vovuvaKOR"));
     // the workstation's format, as the program takes it: Czech where the environment names none
     QLocale::setDefault(app::workstationLocale({}));
+    app::keepFilesLocaleFree();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -9,3 +9,6 @@
 QStringList workbookRows(const QString &path);
 // Each column's width in characters, as Excel reads it.
 QList<double> workbookColumnWidths(const QString &path);
+// The rows of a workbook's first sheet as LibreOffice reads it (headless, converted to CSV with
+// the values in plain form): one line per row, cells joined by ",".
+QStringList workbookRowsByLibreOffice(const QString &path);

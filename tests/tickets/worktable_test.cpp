@@ -19,8 +19,8 @@ QStringList firstColumn(db::Connection &connection, const QString &query)
 TEST(WorkTable, statementsNameTheWorkstationsTable)
 {
     EXPECT_EQ(tickets::workTableStatements(QStringLiteral("07")),
-              QStringList({QStringLiteral("DROP TEMPORARY TABLE IF EXISTS `tmp07vala`"),
-                           QStringLiteral("CREATE TEMPORARY TABLE `tmp07vala` COLLATE "
+              QStringList({QStringLiteral("DROP TEMPORARY TABLE IF EXISTS tmp07vala"),
+                           QStringLiteral("CREATE TEMPORARY TABLE tmp07vala COLLATE "
                                           "cp1250_general_ci ENGINE=MyISAM\n select * from "
                                           "vazlab limit 0,0")}));
     EXPECT_EQ(tickets::workTableName(QStringLiteral("00")), QStringLiteral("tmp00vala"));

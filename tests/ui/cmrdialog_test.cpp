@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 class CmrTest : public ListFixture {
 protected:
@@ -154,4 +155,39 @@ TEST_F(CmrTest, anEmptyListOpensNothing)
     window->menus().tiskCmr->trigger();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("CMR"))) << errors[0].toStdString();
+}
+
+// A carrier's name typed longer than its column is refused as typed, not cut; a carrier another
+// workstation changed meanwhile is not stored over; Esc asks before the typed cell goes.
+TEST_F(CmrTest, aCarrierIsNeitherCutNorStoredOverAnotherWorkstationsChange)
+{
+    withDialog([&](ui::CmrDialog *dialog) {
+        ui::CarrierList *carriers = dialog->carrierList();
+        QTableView *grid = dialog->carriers();
+        grid->setCurrentIndex(carriers->index(0, 1)); // Autodoprava Novák, the street
+        dialog->navigatorButton(QStringLiteral("Upravit záznam"))->click();
+        grid->edit(grid->currentIndex());
+        auto *cell = grid->findChild<QLineEdit *>();
+        ASSERT_NE(cell, nullptr);
+        cell->selectAll();
+        QTest::keyClicks(cell, QString(55, u'x'));
+        EXPECT_EQ(cell->text(), QString(50, u'x'));
+        EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("nejvýše 50 znaků")));
+
+        database.connection().exec(QStringLiteral(
+            "update vazlabdopravce set dopra4='IČ 87654321' where dopra1='Autodoprava Novák'"));
+        dialog->navigatorButton(QStringLiteral("Uložit změny"))->click();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(QStringLiteral("dopra4 je nyní IČ 87654321")))
+            << errors[0].toStdString();
+        EXPECT_TRUE(carriers->isEditing());
+        EXPECT_EQ(carriers->carrier(0)[1], QString(50, u'x'));
+
+        pressInNextModal(QStringLiteral("Zahodit"));
+        QTest::keyClick(grid, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    EXPECT_EQ(database.scalar(QStringLiteral("select concat(dopra2, '|', dopra4) from "
+                                             "vazlabdopravce where dopra1='Autodoprava Novák'")),
+              QStringLiteral("Průmyslová 12|IČ 87654321"));
 }

@@ -1,5 +1,6 @@
 #include "support/listfixture.h"
 #include "support/modalhelper.h"
+#include "support/typing.h"
 #include "ui/bottompanel.h"
 #include "ui/datefield.h"
 #include "ui/deliverydialog.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 class DeliveryDialogTest : public ListFixture {
 protected:
@@ -187,4 +189,35 @@ TEST_F(DeliveryDialogTest, typedDatesAndNumbersAreStoredAsTypedOrRefusedAtTheKey
                         Qt::DisplayRole)
                   .toString(),
               QStringLiteral("11.07.2026"));
+}
+
+// Two workstations on one ticket: the delivery typed on a ticket another workstation changed
+// meanwhile is not stored over it; the dialog says what changed and keeps what was typed, and
+// stores it when saved again. Esc asks before typed values go.
+TEST_F(DeliveryDialogTest, aTicketChangedByAnotherWorkstationIsNotStoredOver)
+{
+    listing().setCurrentRow(2); // 815
+    bool keptOpen = false;
+    openDelivery([&](ui::DeliveryDialog *dialog) {
+        auto *kontrakt = qobject_cast<QLineEdit *>(dialog->field(QStringLiteral("KONTRAKT")));
+        kontrakt->setFocus();
+        typeKeys(kontrakt, QStringLiteral("K-→1"));
+        EXPECT_EQ(kontrakt->text(), QStringLiteral("K-1")); // "→" refused, and said
+        EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("„→“")));
+        database.connection().exec(
+            QStringLiteral("update vazlab set SKLAD='77' where cislodokla=815"));
+        button(dialog, "Zapsat")->click();
+        keptOpen = dialog->isVisible() && kontrakt->text() == QStringLiteral("K-1");
+        EXPECT_EQ(ticket815().section(u'|', 1, 1), QStringLiteral("-"));
+        pressInNextModal(QStringLiteral("Zrušit"));
+        QTest::keyClick(kontrakt, Qt::Key_Escape);
+        EXPECT_TRUE(dialog->isVisible());
+        pressInNextModal(QStringLiteral("Uložit")); // stored now, over today's ticket
+        QTest::keyClick(kontrakt, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(keptOpen);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("SKLAD je nyní 77 (bylo 12)")))
+        << errors[0].toStdString();
+    EXPECT_EQ(ticket815().section(u'|', 1, 3), QStringLiteral("K-1|-|77"));
 }

@@ -1,6 +1,7 @@
 #include "app/workstationlocale.h"
 #include "support/listfixture.h"
 #include "support/modalhelper.h"
+#include "support/typing.h"
 #include "ui/bottompanel.h"
 #include "ui/exchangedialog.h"
 
@@ -103,4 +104,30 @@ TEST_F(ExchangeDialogTest, nothingSelectedLeavesOnlyZpetAndAFailureKeepsTheDialo
     EXPECT_FALSE(zapsatEnabled);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(window->bottomPanel()->doplnitBurzu->isChecked());
+}
+
+// Two workstations: the values shown came from the current ticket; when another workstation
+// changed them meanwhile, nothing is written until the clerk, told, writes again.
+TEST_F(ExchangeDialogTest, valuesShownFromATicketChangedMeanwhileAreNotWrittenUntold)
+{
+    selectRows({0});            // 819
+    listing().setCurrentRow(1); // 817, Agrofert
+    bool zapsatAgain = false;
+    openExchange([&](ui::ExchangeDialog *dialog) {
+        database.connection().exec(
+            QStringLiteral("update vazlab set FIRMA_BURZA='Agrofert CZ' where cislodokla=817"));
+        QLineEdit *note = dialog->field(QStringLiteral("POZN1_BURZA"));
+        note->setFocus();
+        typeKeys(note, QStringLiteral("nová"));
+        dialog->zapsat()->click();
+        zapsatAgain = dialog->isVisible() && dialog->zapsat()->isEnabled();
+        EXPECT_EQ(exchange().section(u' ', -1), QStringLiteral("819|-|-|-|-|-"));
+        dialog->zapsat()->click(); // told, the clerk writes what the form shows
+    });
+    EXPECT_TRUE(zapsatAgain);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(
+        errors[0].contains(QStringLiteral("FIRMA_BURZA je nyní Agrofert CZ (bylo Agrofert)")))
+        << errors[0].toStdString();
+    EXPECT_EQ(exchange().section(u' ', -1), QStringLiteral("819|Agrofert|5100.00|EUR|nová|druhá"));
 }

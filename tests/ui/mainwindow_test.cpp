@@ -162,7 +162,9 @@ TEST_F(MainWindowTest, bottomPanelControlsStandAtTheirPlacesWithTheirCaptionsAnd
     EXPECT_EQ(types, (QStringList{QStringLiteral("pouze příjem"), QStringLiteral("pouze výdej"),
                                   QStringLiteral("všechny doklady")}));
     EXPECT_EQ(panel->typButtons->checkedId(), 0);
-    EXPECT_EQ(panel->sklad->maxLength(), 3);
+    // three characters: a fourth is refused as typed
+    QTest::keyClicks(panel->sklad, QStringLiteral("1234"));
+    EXPECT_EQ(panel->sklad->text(), QStringLiteral("123"));
 }
 
 TEST_F(MainWindowTest, startUpOnTheServerSetsTheStateAndStoredValuesComeBackAndGoBack)

@@ -2,6 +2,7 @@
 #include "app/session.h"
 #include "support/modalhelper.h"
 #include "support/testdatabase.h"
+#include "support/typing.h"
 #include "ui/errorguard.h"
 #include "ui/pricelistwindow.h"
 
@@ -38,7 +39,7 @@ protected:
     {
         for (const auto &[column, value] : values) {
             window.field(column)->clear();
-            QTest::keyClicks(window.field(column), value);
+            typeKeys(window.field(column), value);
         }
     }
     static QStringList listed(const ui::PriceListWindow &window)
@@ -173,4 +174,57 @@ TEST_F(PriceListWindowTest, whileARowIsEditedNothingElseActsAndTheGridStandsOnTh
     EXPECT_EQ(window.grid()->model()->rowCount(), 3);
     EXPECT_EQ(komodity(), QStringLiteral("61,70,65"));
     EXPECT_EQ(errors, QStringList());
+}
+
+// Two workstations on one row: the window opened before the other workstation's change stores
+// nothing over it, shows today's row and keeps what was typed; Esc asks before typed values go.
+TEST_F(PriceListWindowTest, anotherWorkstationsChangeIsShownNotOverwrittenAndEscAsks)
+{
+    database.connection().exec(QStringLiteral(
+        "insert into vazlabcenik (KOMODITA, NAZEV, PC) values ('62', 'Ječmen', 4600)"));
+    ui::PriceListWindow window(session, ui::purchasePriceList());
+    window.show();
+    window.button(QStringLiteral("Opravit"))->click();
+    database.connection().exec(QStringLiteral("update vazlabcenik set PC=4800 where id=1"));
+    fill(window, {{QStringLiteral("NAZEV"), QStringLiteral("Ječmen jarní")}});
+    window.button(QStringLiteral("Zapsat"))->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("PC je nyní 4800,00 (bylo 4600,00)")))
+        << errors[0].toStdString();
+    EXPECT_EQ(database.scalar(QStringLiteral("select concat(NAZEV, '|', PC) from vazlabcenik")),
+              QStringLiteral("Ječmen|4800.00"));
+    EXPECT_TRUE(window.editPanel()->isVisible());
+    EXPECT_EQ(window.field(QStringLiteral("NAZEV"))->text(), QStringLiteral("Ječmen jarní"));
+    EXPECT_EQ(window.rows().text(0, window.rows().columnIndex(QStringLiteral("PC"))),
+              QStringLiteral("4800.00")); // the grid shows the row as it is now
+
+    // Esc: "Zrušit" stays, "Zahodit" closes without the typed values; "Uložit" stores them
+    const auto escAnswering = [&](const QString &answer) {
+        pressInNextModal(answer);
+        QTest::keyClick(window.field(QStringLiteral("NAZEV")), Qt::Key_Escape);
+    };
+    escAnswering(QStringLiteral("Zrušit"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.editPanel()->isVisible());
+    escAnswering(QStringLiteral("Uložit"));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(database.scalar(QStringLiteral("select concat(NAZEV, '|', PC) from vazlabcenik")),
+              QStringLiteral("Ječmen jarní|4600.00")); // stored knowingly over today's row
+
+    ui::PriceListWindow again(session, ui::purchasePriceList());
+    again.show();
+    again.button(QStringLiteral("Opravit"))->click();
+    fill(again, {{QStringLiteral("PC"), QStringLiteral("1")}});
+    pressInNextModal(QStringLiteral("Zahodit"));
+    QTest::keyClick(again.field(QStringLiteral("PC")), Qt::Key_Escape);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(database.scalar(QStringLiteral("select PC from vazlabcenik")),
+              QStringLiteral("4600.00"));
+    // nothing typed: Esc closes without a question
+    ui::PriceListWindow third(session, ui::purchasePriceList());
+    third.show();
+    third.button(QStringLiteral("Opravit"))->click();
+    QTest::keyClick(third.field(QStringLiteral("PC")), Qt::Key_Escape);
+    EXPECT_FALSE(third.isVisible());
+    EXPECT_EQ(errors.size(), 1);
 }

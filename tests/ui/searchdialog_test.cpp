@@ -165,3 +165,32 @@ TEST_F(SearchDialogTest, enterInListModeDoesWhatTheDefaultButtonDoes)
     EXPECT_TRUE(openAfterPartialText);
     EXPECT_EQ(currentNumber(), QStringLiteral("818"));
 }
+
+// A search started while the rows still arrive covers the whole list.
+TEST_F(SearchDialogTest, aSearchWhileTheListArrivesFindsARowStillToCome)
+{
+    database.connection().exec(QStringLiteral(
+        "insert into vazlab (CISLODOKLA, DATUM, TYPDOKLADU, SPZ) select 10000 + seq, "
+        "'2014-01-01', '01 Příjem', concat('X', seq) from seq_1_to_30000"));
+    window->bottomPanel()->typButtons->button(0)->click(); // read anew: oldest last
+    ASSERT_TRUE(window->listing().isReading());
+    QString said;
+    whenModalOpens([&](QWidget *modal) {
+        auto *dialog = qobject_cast<ui::SearchDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->fields()->setCurrentText(QStringLiteral("SPZ"));
+        whenModalMatchingOpens( // "Record not found", which must not come
+            [dialog](QWidget *modal) { return modal != dialog; },
+            [&](QWidget *box) {
+                said = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text();
+                QTest::keyClick(box, Qt::Key_Return);
+                dialog->cancelButton()->click();
+            },
+            dialog);
+        QTest::keyClicks(dialog->templateEdit(), QStringLiteral("X29999"));
+        dialog->okButton()->click();
+    });
+    window->menus().hledatDoklad->trigger();
+    EXPECT_EQ(said, QString());
+    EXPECT_EQ(currentNumber(), QStringLiteral("39999"));
+}

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 class SettlementCommandsTest : public ListFixture {
 protected:
@@ -39,7 +40,8 @@ TEST_F(SettlementCommandsTest, invoiceControlsFollowTheirSwitchAndWriteTheSelect
         EXPECT_TRUE(control->isEnabled());
 
     QTest::keyClicks(panel()->cisloFaktury, QStringLiteral("FV 12'26 and more than twenty"));
-    EXPECT_EQ(panel()->cisloFaktury->text().size(), 20); // the column's length
+    EXPECT_EQ(panel()->cisloFaktury->text().size(), 20); // the column's length, and said
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("nejvýše 20 znaků")));
     panel()->cisloFaktury->setText(QStringLiteral("FV 12'26"));
     panel()->datumFaktury->setDate(QDate(2026, 12, 11));
     selectRows({0, 2}); // 819 and 815
@@ -49,7 +51,10 @@ TEST_F(SettlementCommandsTest, invoiceControlsFollowTheirSwitchAndWriteTheSelect
     QApplication::processEvents();
     grid->verticalScrollBar()->setValue(0);
     panel()->zapsatFakturu->click();
-    EXPECT_EQ(grid->verticalScrollBar()->value(), 0); // the rows the clerk saw stay in view
+    // the walk ends on the last row, which the clerk sees current once the list is read again
+    arrive();
+    QApplication::processEvents();
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()).center()));
     EXPECT_EQ(errors, QStringList());
     EXPECT_EQ(listing().selectedTickets(), selected); // still selected, to be settled further
     EXPECT_EQ(column(QStringLiteral("CISLOFAKT")), QStringLiteral("FV 12'26,-,-,-,FV 12'26"));

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 
 class StockExportTest : public ListFixture {
 protected:
@@ -74,6 +76,34 @@ TEST_F(StockExportTest, listExportWritesTheGridAsShown)
     ini.load();
     EXPECT_EQ(ini.value(QStringLiteral("TFdoXLS"), QStringLiteral("Label1_Caption")),
               target.path());
+}
+
+// The folder chosen in the tree with the arrow keys is the one written to, as a click's is.
+TEST_F(StockExportTest, aFolderChosenByKeyboardIsTheOneWrittenTo)
+{
+    ASSERT_TRUE(QDir(target.path()).mkpath(QStringLiteral("a")));
+    ASSERT_TRUE(QDir(target.path()).mkpath(QStringLiteral("b")));
+    whenModalOpens([this](QWidget *modal) {
+        auto *dialog = qobject_cast<ui::ExportDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setFolder(target.filePath(QStringLiteral("a")));
+        auto *tree = dialog->findChild<QTreeView *>();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [tree] { return tree->model()->rowCount(tree->currentIndex().parent()) == 2; }));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Down);
+        whenModalOfClassOpens<QMessageBox>([this](QMessageBox *box) {
+            told << box->text();
+            box->accept();
+        });
+        QTest::keyClick(dialog->findChild<QPushButton *>(QStringLiteral("suiButton1")),
+                        Qt::Key_Space);
+    });
+    window->menus().exportDoExcelu->trigger();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(QFile::exists(target.filePath(QStringLiteral("b/vovuva.xlsx"))));
+    EXPECT_EQ(told, QStringList{QStringLiteral("Uloženo do souboru %1.")
+                                    .arg(target.filePath(QStringLiteral("b/vovuva.xlsx")))});
 }
 
 TEST_F(StockExportTest, stockDialogPrintsAndExportsItsComputation)

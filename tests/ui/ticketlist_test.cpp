@@ -7,6 +7,7 @@
 #include "ui/ticketgrid.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QToolTip>
 
@@ -183,6 +186,11 @@ TEST_F(TicketListTest, ctrlDeleteAsksAndDeletesTheSelectedRows)
                   "select group_concat(CISLODOKLA order by CISLODOKLA) from vazlab")),
               QStringLiteral("816,818"));
     EXPECT_EQ(listedNumbers(), (QStringList{QStringLiteral("818"), QStringLiteral("816")}));
+    // in the history as a deletion from the maintenance dialog is, the table named
+    EXPECT_EQ(database.scalar(QStringLiteral(
+                  "select group_concat(distinct concat(cislodokla, ' ', tabulka) order by "
+                  "cislodokla) from vazlabzmeny where akce='smazání'")),
+              QStringLiteral("815 vazlab,817 vazlab,819 vazlab"));
 
     // one switch off ends the multi-row selection for all and clears it
     window->menus().zmenaSkladu->setChecked(true);
@@ -349,4 +357,45 @@ TEST_F(TicketListTest, rereadingTheRowsIsOneResetAndKeepsTheArrangedColumns)
     EXPECT_GE(resets.count(), 1); // emptied on closing, filled on opening
     EXPECT_EQ(header->visualIndex(sklad), 0);
     EXPECT_EQ(header->sectionSize(sklad), 123);
+}
+
+// The clerk sees the ticket the next action works on: after a walk (on the last row), a refresh
+// (on the same ticket) and a rebuild (on the first row) the current row is in view.
+TEST_F(TicketListTest, theCurrentRowIsAlwaysInView)
+{
+    database.connection().exec(QStringLiteral(
+        "insert into vazlab (CISLODOKLA, DATUM, TYPDOKLADU) select 1000 + seq, '2014-01-01', "
+        "'01 Příjem' from seq_1_to_300"));
+    QTableView *grid = window->grid();
+    grid->setFixedHeight(grid->horizontalHeader()->height() + 5 * grid->rowHeight(0));
+    const auto inView = [&] {
+        arrive();
+        QApplication::processEvents();
+        const QRect row = grid->visualRect(grid->currentIndex());
+        return grid->currentIndex().isValid() && grid->viewport()->rect().contains(row.center());
+    };
+    window->bottomPanel()->typButtons->button(2)->click(); // rebuilt: the first row
+    EXPECT_TRUE(inView());
+    EXPECT_EQ(listing().currentRow(), 0);
+
+    window->bottomPanel()->uhradaFaktur->setChecked(true); // a walk: the last row
+    selectRows({0, 1});
+    QTest::keyClicks(window->bottomPanel()->cisloFaktury, QStringLiteral("FV 1"));
+    window->bottomPanel()->zapsatFakturu->click();
+    EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(listing().currentRow(), listing().rowCount() - 1);
+    EXPECT_TRUE(inView());
+    window->bottomPanel()->uhradaFaktur->setChecked(false);
+
+    listing().setCurrentRow(150); // a refresh: the same ticket
+    const QString kept = currentNumber();
+    grid->scrollToTop();
+    listing().refresh();
+    EXPECT_TRUE(inView());
+    EXPECT_EQ(currentNumber(), kept);
+
+    grid->scrollToBottom(); // a rebuild: the first row again
+    window->bottomPanel()->typButtons->button(0)->click();
+    EXPECT_TRUE(inView());
+    EXPECT_EQ(listing().currentRow(), 0);
 }

@@ -88,7 +88,7 @@ TEST_F(TicketImportTest, newTicketIsTakenOverThroughTheWorkTableWithItsScriptsKe
     EXPECT_EQ(run(), weighbridge::ImportOutcome::Imported);
     EXPECT_EQ(workingFile(QStringLiteral("apre.txt")),
               cp1250::encode(QStringLiteral(
-                  "BEGIN;\nINSERT into `tmp00vala` SET DATUM=NOW()\n"
+                  "BEGIN;\nINSERT into tmp00vala SET DATUM=NOW()\n"
                   ",CISLODOKLA = '815'\n,NAZEVPODNI = 'Zemědělské družstvo; O''Neill'\n"
                   ",BRUTTO = '32480'\n,NETTO = '18560.5'\n"
                   ",DATBRUTTO = '2026-12-11 07:42:10'\n,NECISTOTY = ''\n,TYPDOKLADU = '01 Příjem'\n"
@@ -96,7 +96,7 @@ TEST_F(TicketImportTest, newTicketIsTakenOverThroughTheWorkTableWithItsScriptsKe
     EXPECT_EQ(
         workingFile(QStringLiteral("apo.txt")),
         QStringLiteral("BEGIN;\nDELETE from vazlab\n where cislodokla='815' and year(datum)=%1;\n"
-                       "insert into vazlab select * from `tmp00vala`;\ncommit;\n")
+                       "insert into vazlab select * from tmp00vala;\ncommit;\n")
             .arg(year)
             .toLatin1());
     const db::ResultSet rows = database.connection().query(QStringLiteral(
@@ -159,7 +159,7 @@ TEST_F(TicketImportTest, aReplacedTicketLeavesWhatChangedInTheHistoryOfItsNewRow
               QStringLiteral("%1|id|%2|%1 %1|NC|5000.00|NULL %1|SKLAD|S'1|NULL").arg(newId, oldId));
 
     // the new row's history goes on with the old row's
-    const QStringList lines = tickets::historyOf(db, newId.toLongLong());
+    const QStringList lines = tickets::historyOf(db, QStringLiteral("vazlab"), newId.toLongLong());
     ASSERT_EQ(lines.size(), 5) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines[1].contains(QStringLiteral("  cena  NC: (prázdné) → \"5000.00\"")));
     EXPECT_TRUE(lines[3].contains(QStringLiteral("  příjem  SKLAD: \"S'1\" → (prázdné)")));
