@@ -140,9 +140,13 @@ void DateField::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
-        paste->disconnect();
-        connect(paste, &QAction::triggered, this,
+    // the line edit's own "Paste", found by its caption in the language shown
+    const QString pasteCaption = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction *action : menu->actions()) {
+        if (!action->text().startsWith(pasteCaption))
+            continue;
+        action->disconnect();
+        connect(action, &QAction::triggered, this,
                 [this] { pasteDate(QGuiApplication::clipboard()->text()); });
     }
     menu->popup(event->globalPos());

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -112,4 +114,21 @@ TEST(TypedInput, aPastedDateIsThatDateOrRefused)
             EXPECT_EQ(field->date(), QDate(2026, 5, 17)) << c.pasted;
         }
     }
+    // pasted from the right-click menu, the same
+    field->setDate(QDate(2026, 1, 1));
+    QApplication::clipboard()->setText(QStringLiteral("2026-05-17"));
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                 field->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field, &rightClick);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
+    const QList<QAction *> actions = menu->actions();
+    const auto paste = std::find_if(actions.cbegin(), actions.cend(), [&](const QAction *action) {
+        return action->text().startsWith(caption);
+    });
+    ASSERT_NE(paste, actions.cend());
+    (*paste)->trigger();
+    menu->close();
+    EXPECT_EQ(field->text(), QStringLiteral("17.05.2026"));
 }
