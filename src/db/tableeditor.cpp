@@ -90,8 +90,8 @@ QString changedRowMessage(const QString &table, bool deleted,
                           const QList<RowChangedError::Change> &changes)
 {
     if (deleted)
-        return QStringLiteral("Řádek tabulky %1 mezitím smazala jiná stanice, nic nebylo uloženo. "
-                              "Vaše hodnoty zůstaly ve formuláři.")
+        return QStringLiteral("Řádek tabulky %1 mezitím smazala jiná stanice, nic nebylo uloženo a "
+                              "uložit jej už nelze. Vaše hodnoty zůstaly ve formuláři.")
             .arg(table);
     QStringList differences;
     for (const RowChangedError::Change &change : changes)

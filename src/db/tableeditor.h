@@ -68,6 +68,7 @@ public:
     bool isEditing() const { return m_state != State::Browsing; }
     // Values given since editing began, not yet posted.
     bool hasChanges() const { return isEditing() && !m_changed.isEmpty(); }
+    bool isChanged(const QString &column) const { return m_changed.contains(column.toUpper()); }
 
     // The row into editing; with no row (an empty list), a new one.
     void edit(const ResultSet &rows, int row);

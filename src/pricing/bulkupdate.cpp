@@ -1,8 +1,10 @@
 #include "bulkupdate.h"
 
+#include "db/error.h"
 #include "db/scriptrunner.h"
 #include "tickets/changehistory.h"
 #include "tickets/ticketlisting.h"
+#include "tickets/vanishedtickets.h"
 
 namespace pricing {
 
@@ -26,8 +28,11 @@ void runForSelected(tickets::TicketListing &listing, db::Connection &connection,
                     const db::Script &script, const QString &action)
 {
     const tickets::ChangeHistory history(connection, listing.table(), action);
+    const tickets::WalkedTickets walked(listing);
     db::runScript(connection, history.wrap(script, listing.selectedTickets()));
     listing.finishWalk();
+    if (const QStringList gone = walked.vanished(connection); !gone.isEmpty())
+        throw vk::Error(tickets::WalkedTickets::vanishedMessage(gone));
 }
 
 } // namespace pricing

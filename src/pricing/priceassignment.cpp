@@ -9,6 +9,7 @@
 #include "tickets/changehistory.h"
 #include "tickets/listquery.h"
 #include "tickets/ticketlisting.h"
+#include "tickets/vanishedtickets.h"
 
 namespace pricing {
 
@@ -180,9 +181,15 @@ QList<UnpricedTicket> assignPrices(tickets::TicketListing &listing, db::Connecti
     QList<UnpricedTicket> unpriced;
     const tickets::ChangeHistory history(connection, table, QStringLiteral("cena"),
                                          settlementColumns());
+    const tickets::WalkedTickets walked(listing);
     listing.walkSelectedTogether([&](const QList<tickets::TicketRow> &tickets, int &settled) {
         settleInBatches(connection, tickets, table, history, unpriced, settled);
     });
+    // a ticket another workstation deleted meanwhile has no price: said so, not "bez ceníku"
+    for (const QString &number : walked.vanished(connection)) {
+        unpriced.removeIf([&](const UnpricedTicket &ticket) { return ticket.number == number; });
+        unpriced.append({number, QStringLiteral("mezitím smazán jinou stanicí")});
+    }
     return unpriced;
 }
 

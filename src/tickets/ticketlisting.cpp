@@ -388,6 +388,10 @@ void TicketListing::deleteTickets(const QList<TicketId> &ids)
     for (auto row = positions.crbegin(); row != positions.crend(); ++row)
         m_model.removeTicketRow(*row);
     m_selection.clearSelection();
+    // the row after the deleted ones (else the last) is current, and shown as current
+    if (rowCount() > 0)
+        setCurrentRow(
+            std::min(currentRow() >= 0 ? currentRow() : positions.first(), rowCount() - 1));
 }
 
 } // namespace tickets

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -179,9 +180,37 @@ void DeliveryDialog::save()
     }
     m_editor.setValue(QStringLiteral("DATCASVST"),
                       sql::dateTimeText(QDateTime::currentDateTime())); // the workstation's time
-    m_editor.post(); // a refused value keeps the dialog open, the row in editing
+    try {
+        m_editor.post(); // a refused value keeps the dialog open, the row in editing
+    } catch (const db::RowChangedError &) {
+        showUntypedAsNow();
+        throw;
+    }
     m_session.listing().refresh();
     accept();
+}
+
+// After another workstation's change: the fields the clerk has not typed show the row as it is
+// now; the typed ones keep what was typed.
+void DeliveryDialog::showUntypedAsNow()
+{
+    QList<QLineEdit *> texts = m_texts;
+    texts << qobject_cast<QLineEdit *>(field(QStringLiteral("CISLODOKLA")));
+    for (QLineEdit *edit : std::as_const(texts)) {
+        const QString column = edit->objectName();
+        if (!edit->isModified() && !m_editor.isChanged(column))
+            edit->setText(shownValue(m_editor.column(column), m_editor.value(column)));
+    }
+    for (DateField *edit : std::as_const(m_dates)) {
+        if (!edit->isModified() && !m_editor.isChanged(edit->objectName()))
+            edit->setDate(
+                QDate::fromString(m_editor.value(edit->objectName()).left(10), u"yyyy-MM-dd"));
+    }
+    auto *currency = findChild<QComboBox *>(QStringLiteral("MENA_PC"));
+    if (currency && !m_editor.isChanged(currency->objectName())) {
+        const QSignalBlocker quiet(currency); // shown, not typed
+        currency->setCurrentText(m_editor.value(currency->objectName()));
+    }
 }
 
 void DeliveryDialog::reject()

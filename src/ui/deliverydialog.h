@@ -38,6 +38,7 @@ protected:
 private:
     QLineEdit *addText(const char *column, const QString &label, bool readOnly = false);
     DateField *addDate(const char *column, const QString &label);
+    void showUntypedAsNow();
     void changed(const QString &column, const QString &value);
 
     app::Session &m_session;

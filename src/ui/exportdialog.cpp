@@ -82,6 +82,7 @@ ExportDialog::ExportDialog(app::Session &session, Mode mode, const TicketGrid *g
     const QString remembered = ini.value(Section, FolderKey);
     setFolder(!remembered.isEmpty() && QDir(remembered).exists() ? remembered
                                                                  : m_session.paths().programDir);
+    m_tree->setFocus(); // the arrow keys move among the folders at once
 }
 
 ExportDialog::~ExportDialog()

@@ -205,9 +205,12 @@ TEST_F(DeliveryDialogTest, aTicketChangedByAnotherWorkstationIsNotStoredOver)
         EXPECT_EQ(kontrakt->text(), QStringLiteral("K-1")); // "→" refused, and said
         EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("„→“")));
         database.connection().exec(
-            QStringLiteral("update vazlab set SKLAD='77' where cislodokla=815"));
+            QStringLiteral("update vazlab set SKLAD='77', DODANONETTO=24000 where cislodokla=815"));
         button(dialog, "Zapsat")->click();
         keptOpen = dialog->isVisible() && kontrakt->text() == QStringLiteral("K-1");
+        // what the clerk did not type shows the ticket as it is now
+        EXPECT_EQ(qobject_cast<QLineEdit *>(dialog->field(QStringLiteral("DODANONETTO")))->text(),
+                  QStringLiteral("24000,00"));
         EXPECT_EQ(ticket815().section(u'|', 1, 1), QStringLiteral("-"));
         pressInNextModal(QStringLiteral("Zrušit"));
         QTest::keyClick(kontrakt, Qt::Key_Escape);
@@ -219,5 +222,5 @@ TEST_F(DeliveryDialogTest, aTicketChangedByAnotherWorkstationIsNotStoredOver)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("SKLAD je nyní 77 (bylo 12)")))
         << errors[0].toStdString();
-    EXPECT_EQ(ticket815().section(u'|', 1, 3), QStringLiteral("K-1|-|77"));
+    EXPECT_EQ(ticket815().section(u'|', 0, 3), QStringLiteral("24000.00|K-1|-|77"));
 }

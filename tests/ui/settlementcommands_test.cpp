@@ -114,6 +114,34 @@ TEST_F(SettlementCommandsTest, dosaditSettlesTheSelectedTickets)
     EXPECT_EQ(column(QStringLiteral("NC")), QStringLiteral("-,-,-,-,0.00")); // no price list: 0
 }
 
+// A selected ticket another workstation deleted meanwhile is named, not passed over in silence.
+TEST_F(SettlementCommandsTest, aTicketDeletedMeanwhileByAnotherWorkstationIsNamed)
+{
+    panel()->dosaditKc->setChecked(true);
+    selectRows({0, 1}); // 819 and 817
+    database.connection().exec(QStringLiteral("delete from vazlab where cislodokla=817"));
+    QString told;
+    whenModalOfClassOpens<QMessageBox>([&told](QMessageBox *box) {
+        told = box->text();
+        box->accept();
+    });
+    panel()->dosadit->click();
+    EXPECT_EQ(told, QStringLiteral("Bez ceny zůstaly vážní listy:\n819 – chybí vlhkost/nečistoty"
+                                   "\n817 – mezitím smazán jinou stanicí"));
+    panel()->dosaditKc->setChecked(false);
+
+    panel()->uhradaFaktur->setChecked(true);
+    selectRows({0, 1}); // 819 and 815
+    database.connection().exec(QStringLiteral("delete from vazlab where cislodokla=815"));
+    QTest::keyClicks(panel()->cisloFaktury, QStringLiteral("FV 9"));
+    panel()->zapsatFakturu->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(
+        QStringLiteral("Vážní listy 815 mezitím smazala jiná stanice; nebyly změněny.")))
+        << errors[0].toStdString();
+    EXPECT_EQ(column(QStringLiteral("CISLOFAKT")), QStringLiteral("-,-,FV 9"));
+}
+
 // Ctrl+R on the list (or "Rozpis ceny" in its menu) shows how the current ticket is priced.
 TEST_F(SettlementCommandsTest, rozpisCenyExplainsTheCurrentTicket)
 {

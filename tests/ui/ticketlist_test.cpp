@@ -199,6 +199,14 @@ TEST_F(TicketListTest, ctrlDeleteAsksAndDeletesTheSelectedRows)
     EXPECT_FALSE(window->bottomPanel()->dosaditKc->isChecked());
     EXPECT_FALSE(listing().multiSelect());
     EXPECT_EQ(listing().selectedTickets(), QList<tickets::TicketId>());
+
+    // one row deleted: the row after it is current, shown as the current row
+    listing().setCurrentRow(0); // 818
+    pressInNextModal(QStringLiteral("OK"));
+    QTest::keyClick(window->grid(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(listedNumbers(), QStringList{QStringLiteral("816")});
+    EXPECT_EQ(listing().currentRow(), 0);
+    EXPECT_TRUE(listing().selection().isRowSelected(0));
 }
 
 TEST_F(TicketListTest, columnFilterNarrowsStepsBackAndClears)
