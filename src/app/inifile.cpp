@@ -35,7 +35,12 @@ void IniFile::load()
     m_sections.clear();
     if (!exists())
         return;
-    const QStringList lines = cp1250::decode(vk::readFileBytes(m_path)).split(u'\n');
+    const QByteArray bytes = vk::readFileBytes(m_path);
+    const QByteArray utf8Mark("\xEF\xBB\xBF");
+    QString text = bytes.startsWith(utf8Mark) ? QString::fromUtf8(bytes.mid(utf8Mark.size()))
+                                              : cp1250::decode(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QStringList lines = text.split(u'\n');
     Section *current = nullptr;
     for (QString line : lines) {
         line = line.trimmed();

@@ -8,8 +8,9 @@ namespace app {
 
 // A Windows-style INI file in cp1250: sections in brackets, "key=value" lines. Keys and
 // sections compare without regard to case, and a value in quotes reads without them, as the
-// Windows profile functions do. Sections and
-// keys keep their order and spelling when the file is written back.
+// Windows profile functions do. Sections and keys keep their order and spelling when the file is
+// written back. A file an editor saved in UTF-8 with a byte-order mark, or with lines ended by
+// CR alone (an old Mac editor) or LF alone, reads the same.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -24,6 +25,7 @@ public:
     QString value(const QString &section, const QString &key,
                   const QString &defaultValue = QString()) const;
     bool contains(const QString &section, const QString &key) const;
+    bool hasSection(const QString &section) const { return findSection(section) != nullptr; }
     void setValue(const QString &section, const QString &key, const QString &value);
 
     // Reads the file at `path`, sets the keys of `section` and writes it back: how a window

@@ -13,6 +13,12 @@ LogonSettings readLogonSettings(const QString &path)
     IniFile file(path);
     file.load();
     const QString section = QStringLiteral("LogON");
+    // a file that is there but holds no connection settings is a slip to tell, not a default
+    if (file.exists() && !file.hasSection(section))
+        throw vk::Error(QStringLiteral("Soubor %1 nemá oddíl [LogON] s nastavením připojení "
+                                       "k databázi (IP, Database, User, Password, SQLport, "
+                                       "CisloPC); opravte jej.")
+                            .arg(QDir::toNativeSeparators(path)));
     LogonSettings settings;
     settings.host = file.value(section, QStringLiteral("IP"), settings.host);
     settings.user = file.value(section, QStringLiteral("User"), settings.user);

@@ -1,6 +1,7 @@
 #include "printcommands.h"
 
 #include "clisession.h"
+#include "db/readonlyquery.h"
 #include "exports/tableexports.h"
 #include "exports/workbook.h"
 #include "output.h"
@@ -82,7 +83,8 @@ int printTable(const QCommandLineParser &parser)
     const QString pdf = required(parser, Pdf);
     CliSession cli;
     cli.connectAsProgram();
-    const db::ResultSet rows = cli.connection().query(reports::tablePrintStatement(inputs));
+    const db::ResultSet rows =
+        db::readOnlyQuery(cli.connection(), reports::tablePrintStatement(inputs));
     reports::PreparedReport report = prepareProgramReport(cli, QStringLiteral("tab1"), rows);
     if (parser.isSet(QStringLiteral("explain"))) {
         Progress progress(QStringLiteral("explaining"), rows.rowCount());
@@ -107,7 +109,7 @@ int printTemplate(const QCommandLineParser &parser)
         throw vk::Error(QStringLiteral("Šablona %1 neexistuje.").arg(file));
     CliSession cli;
     cli.connectAsProgram();
-    const db::ResultSet rows = cli.connection().query(query);
+    const db::ResultSet rows = db::readOnlyQuery(cli.connection(), query);
     const reports::PreparedReport report =
         reports::prepareFromFile(cli.paths(), file, reports::ResultSetRows(rows), {});
     tellLeftOut(report);
@@ -173,7 +175,7 @@ int exportList(const QCommandLineParser &parser)
     const QString folder = required(parser, Xlsx);
     CliSession cli;
     cli.connectAsProgram();
-    const db::ResultSet rows = cli.connection().query(tickets::listStatement(inputs));
+    const db::ResultSet rows = db::readOnlyQuery(cli.connection(), tickets::listStatement(inputs));
     QString written;
     {
         Progress progress(QStringLiteral("writing the workbook"), 0);

@@ -148,8 +148,12 @@ int history(const QCommandLineParser &parser)
     cli.connectAsProgram();
     if (!tickets::historyKept(cli.connection()))
         throw vk::Error(tickets::historyOffText());
-    for (const QString &line :
-         tickets::historyOf(cli.connection(), tickets::ticketTable(parser.isSet(Archive)), id))
+    const QString table = tickets::ticketTable(parser.isSet(Archive));
+    const QStringList lines = tickets::historyOf(cli.connection(), table, id);
+    // a deleted ticket still has its history; a ticket never there is said, as explain says it
+    if (lines.isEmpty())
+        pricing::ticketById(cli.connection(), table, id);
+    for (const QString &line : lines)
         out() << line << '\n';
     return Done;
 }

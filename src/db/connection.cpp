@@ -145,7 +145,11 @@ std::unique_ptr<st_mysql, Connection::Closer> Connection::connectTo(const QStrin
                             CLIENT_MULTI_STATEMENTS)) {
         throw DbError(
             mysql_errno(handle.get()),
-            cp1250::decode(mysql_error(handle.get()), qstrlen(mysql_error(handle.get()))));
+            QStringLiteral("Nelze se připojit k databázovému serveru %1 (databáze %2, uživatel "
+                           "%3): zkontrolujte, že server běží a že IP, SQLport, Database, User a "
+                           "Password v kavrid05.ini jsou správné. ")
+                    .arg(addressText(host, port), m_settings.database, m_settings.user) +
+                cp1250::decode(mysql_error(handle.get()), qstrlen(mysql_error(handle.get()))));
     }
     const NodeState state = nodeState(handle.get());
     if (state == NodeState::NotReady)

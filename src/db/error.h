@@ -17,13 +17,19 @@ public:
 
     const QString &message() const { return m_message; }
 
+    // The library's own text, behind a Czech sentence saying what failed and what to check.
     static Error fileUnreadable(const QString &path, const QString &reason)
     {
-        return Error(QStringLiteral("Cannot open file %1. %2").arg(path, reason));
+        return Error(QStringLiteral("Soubor nelze přečíst: zkontrolujte, že existuje, je to soubor "
+                                    "a smíte jej číst. Cannot open file %1. %2")
+                         .arg(path, reason));
     }
     static Error fileUnwritable(const QString &path, const QString &reason)
     {
-        return Error(QStringLiteral("Cannot create file %1. %2").arg(path, reason));
+        return Error(QStringLiteral("Soubor nelze zapsat: zkontrolujte, že složka existuje a smíte "
+                                    "do ní zapisovat, a že místo na disku nedošlo. Cannot create "
+                                    "file %1. %2")
+                         .arg(path, reason));
     }
 
 private:

@@ -46,7 +46,11 @@ void QueryStream::start(const ConnectionSettings &settings, const QString &state
     }
     m_statement = cp1250::encode(statement);
     Connection::requireSingle(m_statement);
+    const bool opened = !m_connection.isOpen();
     m_connection.ensureOpen();
+    // it only reads lists: nothing a list's statement calls (a filter's function) can write
+    if (opened)
+        m_connection.send("SET SESSION TRANSACTION READ ONLY");
     // this connection only reads lists: on a cluster every one of its reads waits for the
     // writes committed before it anywhere (the program's writes included)
     if (m_connection.isClusterNode())

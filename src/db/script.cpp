@@ -3,6 +3,8 @@
 #include "cp1250.h"
 #include "filebytes.h"
 
+#include <cctype>
+
 namespace db {
 
 namespace {
@@ -10,8 +12,13 @@ namespace {
 // Walks a script once, keeping what the server must see of each statement.
 class Splitter {
 public:
-    explicit Splitter(const QByteArray &text)
+    // Code only: quoted texts and names become blanks, executable comments ("/*! … */") their
+    // contents, so that what is left is the statement's keywords and operators.
+    enum class Keep { Everything, CodeOnly };
+
+    explicit Splitter(const QByteArray &text, Keep keep = Keep::Everything)
         : m_text(text)
+        , m_codeOnly(keep == Keep::CodeOnly)
     {
     }
 
@@ -49,15 +56,15 @@ private:
 
     void copyQuoted(char quote)
     {
-        m_statement += quote;
+        const qsizetype start = m_at;
         while (++m_at < m_text.size()) {
             const char c = m_text[m_at];
-            m_statement += c;
             if (c == '\\' && quote != '`' && m_at + 1 < m_text.size())
-                m_statement += m_text[++m_at];
+                ++m_at;
             else if (c == quote)
-                return;
+                break;
         }
+        m_statement += m_codeOnly ? QByteArray(" ") : m_text.mid(start, m_at + 1 - start);
     }
 
     void skipToLineEnd()
@@ -75,7 +82,12 @@ private:
             m_at = m_text.size();
             return;
         }
-        m_statement += code ? m_text.mid(m_at, end + 2 - m_at) : QByteArray(" ");
+        if (!code)
+            m_statement += ' ';
+        else if (!m_codeOnly)
+            m_statement += m_text.mid(m_at, end + 2 - m_at);
+        else // "/*!50100 …*/" or "/*+ …*/": what the server runs is inside
+            m_statement += ' ' + m_text.mid(m_at + 3, end - m_at - 3) + ' ';
         m_at = end + 1;
     }
 
@@ -88,6 +100,7 @@ private:
     }
 
     const QByteArray &m_text;
+    bool m_codeOnly = false;
     qsizetype m_at = 0;
     QByteArray m_statement;
     QList<QByteArray> m_statements;
@@ -128,6 +141,31 @@ bool isSingleStatement(QByteArrayView cp1250Text)
     if (!cp1250Text.contains(';'))
         return true; // the common case, without a second pass
     return Splitter(cp1250Text.toByteArray()).run().size() <= 1;
+}
+
+QStringList statementWords(QByteArrayView cp1250Text)
+{
+    QStringList words;
+    for (const QByteArray &statement :
+         Splitter(cp1250Text.toByteArray(), Splitter::Keep::CodeOnly).run()) {
+        if (!words.isEmpty())
+            words << QStringLiteral(";");
+        QString word;
+        for (const char c : statement) {
+            const bool partOfWord = std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
+                                    c == '$' || c == '@' || static_cast<unsigned char>(c) >= 0x80;
+            if (partOfWord) {
+                word += QLatin1Char(c);
+                continue;
+            }
+            if (!word.isEmpty())
+                words << word.toUpper();
+            word.clear();
+        }
+        if (!word.isEmpty())
+            words << word.toUpper();
+    }
+    return words;
 }
 
 QList<QByteArray> transactionBody(const Script &script)

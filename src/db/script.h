@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 
@@ -36,5 +37,9 @@ QList<QByteArray> transactionBody(const Script &script);
 // Whether the text holds one statement at most: no ';' outside quotes and comments but one at
 // its end.
 bool isSingleStatement(QByteArrayView cp1250Text);
+
+// The words of the text's code in upper case (names, keywords, numbers), quoted texts and
+// comments left out but what executable comments hold, ";" between statements.
+QStringList statementWords(QByteArrayView cp1250Text);
 
 } // namespace db

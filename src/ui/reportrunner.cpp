@@ -1,6 +1,7 @@
 #include "reportrunner.h"
 
 #include "app/session.h"
+#include "db/readonlyquery.h"
 #include "errorguard.h"
 #include "reportdesigner.h"
 #include "reportpreview.h"
@@ -64,7 +65,8 @@ void printTicketTable(app::Session &session, QWidget *parent, bool explained)
     db::ResultSet rows;
     {
         WaitCursor wait;
-        rows = session.connection().query(reports::tablePrintStatement(session.listing().inputs()));
+        rows = db::readOnlyQuery(session.connection(),
+                                 reports::tablePrintStatement(session.listing().inputs()));
     }
     ReportCompletion explanations;
     if (explained)

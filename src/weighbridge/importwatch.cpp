@@ -8,9 +8,11 @@
 #include "exclusiveopen.h"
 #include "ticketimport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace weighbridge {
 
@@ -18,12 +20,38 @@ namespace {
 
 const QString section = QStringLiteral("XML");
 constexpr int soonMilliseconds = 250;
+// A file changed less than this long ago may still be being written (reopened and appended to):
+// it is taken once it has been still for that long.
+constexpr int stillMilliseconds = 2000;
+// What the rejected folder keeps: a rejected file larger than a ticket can be is named, not
+// copied; the oldest copies go first once the folder holds more than this.
+constexpr qint64 largestCopy = qint64(16) << 20;
+constexpr qint64 rejectedFolderBytes = qint64(64) << 20;
 
 // The key of the last stamp taken over of one file.
 QString stampKey(const QString &path)
 {
     return QStringLiteral("Datum ") +
            QDir::cleanPath(QFileInfo(path).absoluteFilePath()).replace(u'=', u'_');
+}
+
+// The last file taken over (or set aside) by its content: a file written anew within the same
+// two-second stamp as the last one (one rejected half-written, then written whole) is new too.
+QString fingerprintKey(const QString &path)
+{
+    return QStringLiteral("Otisk ") +
+           QDir::cleanPath(QFileInfo(path).absoluteFilePath()).replace(u'=', u'_');
+}
+
+QString fingerprintOf(const QFileInfo &file)
+{
+    QFile content(file.filePath());
+    if (file.size() > largestCopy || !content.open(QIODevice::ReadOnly)) // no ticket: its time
+        return QString::number(file.lastModified().toMSecsSinceEpoch()) + u':' +
+               QString::number(file.size());
+    return QString::number(file.size()) + u':' +
+           QString::fromLatin1(
+               QCryptographicHash::hash(content.readAll(), QCryptographicHash::Sha1).toHex());
 }
 
 QString lockPath(const QString &path)
@@ -54,7 +82,7 @@ ImportWatch::ImportWatch(QString iniPath, QString rejectedDir, Hooks hooks, QObj
     connect(&m_soon, &QTimer::timeout, this, &ImportWatch::tick);
     const auto written = [this] {
         if (m_watching)
-            m_soon.start();
+            m_soon.start(soonMilliseconds);
     };
     connect(&m_files, &QFileSystemWatcher::fileChanged, this, written);
     connect(&m_files, &QFileSystemWatcher::directoryChanged, this, written);
@@ -112,17 +140,40 @@ void ImportWatch::tick()
 void ImportWatch::check(const QString &path)
 {
     const QString stamp = sql::dateTimeText(platform::fileDateTime(path));
+    const QFileInfo file(path);
+    const QString fingerprint = fingerprintOf(file);
     app::IniFile ini(m_iniPath);
     ini.load();
     // a folder that kept only the shared key (an earlier version) goes on from it
     const QString lastImported =
         ini.value(section, stampKey(path),
                   ini.value(section, QStringLiteral("Datum"), QStringLiteral("2020")));
+    const QString lastFingerprint = ini.value(section, fingerprintKey(path));
     ini.setValue(section, QStringLiteral("Test"), sql::dateTimeText(QDateTime::currentDateTime()));
     ini.setValue(section, QStringLiteral("Soubor"), stamp);
     ini.save();
-    if (stamp != lastImported && mayTakeOver(path, stamp))
-        importAndRemember(path, stamp);
+    const bool isNew =
+        stamp != lastImported || (!lastFingerprint.isEmpty() && fingerprint != lastFingerprint);
+    if (isNew && isStill(path, fingerprint, file.lastModified()) && mayTakeOver(path, stamp))
+        importAndRemember(path, stamp, fingerprint);
+}
+
+bool ImportWatch::isStill(const QString &path, const QString &fingerprint,
+                          const QDateTime &modified)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (modified.msecsTo(now) >= stillMilliseconds)
+        return true;
+    // written just now, or stamped by another computer's clock: still once unchanged that long
+    if (m_still.path != path || m_still.fingerprint != fingerprint)
+        m_still = {path, fingerprint, now};
+    const qint64 waited = m_still.since.msecsTo(now);
+    if (waited >= stillMilliseconds)
+        return true;
+    const qint64 untilStill =
+        std::min<qint64>(stillMilliseconds - modified.msecsTo(now), stillMilliseconds - waited);
+    m_soon.start(int(std::clamp<qint64>(untilStill, soonMilliseconds, stillMilliseconds)));
+    return false;
 }
 
 void ImportWatch::claimFile()
@@ -159,7 +210,7 @@ bool ImportWatch::mayTakeOver(const QString &path, const QString &stamp)
 {
     switch (m_hooks.fileUse(path)) {
     case FileUse::Free: return true;
-    case FileUse::Held: m_soon.start(); return false; // the weighbridge is writing it now
+    case FileUse::Held: m_soon.start(soonMilliseconds); return false; // being written now
     case FileUse::Unknown: break;
     }
     return hasSettled(path, stamp);
@@ -176,7 +227,8 @@ bool ImportWatch::hasSettled(const QString &path, const QString &stamp)
     return m_lastSeen.since.msecsTo(now) >= m_timer.interval();
 }
 
-void ImportWatch::importAndRemember(const QString &path, const QString &stamp)
+void ImportWatch::importAndRemember(const QString &path, const QString &stamp,
+                                    const QString &fingerprint)
 {
     ImportOutcome outcome;
     try {
@@ -184,25 +236,29 @@ void ImportWatch::importAndRemember(const QString &path, const QString &stamp)
     } catch (const vk::Error &error) {
         if (isTransient(error))
             throw; // the server is the trouble, not the file: tried again
-        const QString copy = setAside(path, error.message());
-        remember(path, stamp);
-        m_hooks.reportFailure(error.message() + QStringLiteral("\nSoubor je uložen jako ") + copy);
+        const QString kept = setAside(path, error.message());
+        remember(path, stamp, fingerprint); // tried again once it changes
+        m_hooks.reportFailure(error.message() + u'\n' + kept);
         return;
     }
     if (outcome == ImportOutcome::Imported)
-        remember(path, stamp);
+        remember(path, stamp, fingerprint);
     // otherwise the dialogue has said why (no connection); the file is tried again
 }
 
-void ImportWatch::remember(const QString &path, const QString &stamp)
+void ImportWatch::remember(const QString &path, const QString &stamp, const QString &fingerprint)
 {
     app::IniFile ini(m_iniPath);
     ini.load();
     ini.setValue(section, QStringLiteral("Datum"), stamp);
     ini.setValue(section, stampKey(path), stamp);
+    ini.setValue(section, fingerprintKey(path), fingerprint);
     ini.save();
 }
 
+// Keeps a rejected file of the site's with its error beside it; says what it kept. A link is not
+// followed (it may point anywhere), a file larger than a ticket can be is only named, and the
+// oldest copies make room once the folder holds more than its bound.
 QString ImportWatch::setAside(const QString &path, const QString &error) const
 {
     if (!QDir().mkpath(m_rejectedDir))
@@ -211,9 +267,46 @@ QString ImportWatch::setAside(const QString &path, const QString &error) const
         QDir(m_rejectedDir)
             .filePath(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-")) +
                       QFileInfo(path).fileName());
-    vk::writeFileBytes(copy, vk::readFileBytes(path));
+    const QFileInfo file(path);
+    QString kept;
+    if (file.isSymLink()) {
+        kept = QStringLiteral("Soubor je odkaz na %1; nekopíruje se, chyba je v %2.txt")
+                   .arg(file.symLinkTarget(), copy);
+    } else if (file.size() > largestCopy) {
+        kept = QStringLiteral("Soubor má %1 bajtů, víc než vážní list; nekopíruje se, chyba je "
+                              "v %2.txt")
+                   .arg(file.size())
+                   .arg(copy);
+    } else {
+        vk::writeFileBytes(copy, vk::readFileBytes(path));
+        kept = QStringLiteral("Soubor je uložen jako ") + copy;
+    }
     vk::writeFileBytes(copy + QStringLiteral(".txt"), error.toUtf8() + '\n');
-    return copy;
+    const QStringList removed = trimRejectedFolder();
+    if (!removed.isEmpty())
+        kept += QStringLiteral("\nZ přeplněné složky %1 smazány nejstarší kopie: %2")
+                    .arg(m_rejectedDir, removed.join(QStringLiteral(", ")));
+    return kept;
+}
+
+QStringList ImportWatch::trimRejectedFolder() const
+{
+    QDir folder(m_rejectedDir);
+    // the names begin with the moment of rejection: by name is oldest first
+    QFileInfoList copies = folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    qint64 held = 0;
+    for (const QFileInfo &copy : std::as_const(copies))
+        held += copy.size();
+    QStringList removed;
+    for (const QFileInfo &copy : std::as_const(copies)) {
+        if (held <= rejectedFolderBytes || copies.size() - removed.size() <= 2)
+            break;
+        if (QFile::remove(copy.filePath())) {
+            held -= copy.size();
+            removed << copy.fileName();
+        }
+    }
+    return removed;
 }
 
 } // namespace weighbridge

@@ -7,6 +7,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -27,11 +28,18 @@ enum class ImportOutcome;
 // files sharing one program folder do not read each other's. One file is watched by one watch
 // only: the watch holds a lock beside the file (".<name>.vovuvakor-lock") while it watches it.
 //
+// Besides its stamp, a file is told from the last one taken over by its content ("Otisk <path>":
+// size and SHA-1), so a file written anew within the same stamp is new too; a file changed less
+// than two seconds ago is taken once it has stayed unchanged that long (a weighbridge that
+// reopens and appends is not read half-written).
+//
 // An import that fails for want of the server (no connection, a lost one, a lock) leaves "Datum"
 // alone, so the file is tried again. A file that cannot be taken over at all (refused by the
 // reader or by the server) is never lost: a copy goes into the rejected folder as
 // "yyyyMMdd-HHmmss-<file name>" with "<that name>.txt" holding the error, and the watch goes on
-// to the next file.
+// to the next file; it is tried again once it changes. A link is not followed into the copy, a
+// file larger than a ticket is named instead of copied, and the folder keeps 64 MB at most, the
+// oldest copies removed first (the message says which).
 class ImportWatch : public QObject {
     Q_OBJECT
 public:
@@ -58,11 +66,13 @@ private:
     void followFile(const QString &path);
     void check(const QString &path);
     QString claim(const QString &path); // empty when this watch holds the file, else who does
+    bool isStill(const QString &path, const QString &fingerprint, const QDateTime &modified);
     bool mayTakeOver(const QString &path, const QString &stamp);
     bool hasSettled(const QString &path, const QString &stamp);
-    void importAndRemember(const QString &path, const QString &stamp);
-    void remember(const QString &path, const QString &stamp);
+    void importAndRemember(const QString &path, const QString &stamp, const QString &fingerprint);
+    void remember(const QString &path, const QString &stamp, const QString &fingerprint);
     QString setAside(const QString &path, const QString &error) const;
+    QStringList trimRejectedFolder() const;
 
     QString m_iniPath;
     QString m_rejectedDir;
@@ -76,6 +86,11 @@ private:
         qint64 size = -1;
         QDateTime since;
     } m_lastSeen; // for a file whose holder cannot be seen
+    struct Still {
+        QString path;
+        QString fingerprint;
+        QDateTime since;
+    } m_still; // a file written just now, until it has been still for a moment
     std::unique_ptr<QLockFile> m_lock;
     QString m_lockedPath;
     QString m_reportedHolder; // said once, not at every check

@@ -96,7 +96,8 @@ std::optional<QString> readTicketFile(const QString &path, QStringList &fragment
     constexpr qint64 largest = qint64(16) << 20;
     constexpr qsizetype deepest = 64;
     if (QFileInfo(path).size() > largest)
-        throw vk::Error(QStringLiteral("%1: larger than %2 MB, not a weighbridge ticket")
+        throw vk::Error(QStringLiteral("Soubor %1 je větší než %2 MB: není to vážní list z váhy; "
+                                       "zkontrolujte, který soubor je vybrán.")
                             .arg(path)
                             .arg(largest >> 20));
     const QByteArray content = vk::readFileBytes(path);

@@ -1,5 +1,7 @@
 #include "app/inifile.h"
+#include "app/logonsettings.h"
 #include "db/cp1250.h"
+#include "db/error.h"
 #include "support/printers.h"
 
 #include <QFile>
@@ -69,5 +71,53 @@ TEST(IniFile, valuesInQuotesReadWithoutThem)
         ini.load();
         const QString key = QString::fromLatin1(c.line).section(u'=', 0, 0);
         EXPECT_EQ(ini.value(QStringLiteral("LogON"), key), c.value) << c.line;
+    }
+}
+
+// The settings as an editor may have saved them read the same; a settings file without its
+// connection section is said, naming the file, not replaced by defaults.
+TEST(IniFile, anEditorsByteOrderMarkAndLineEndsReadTheSameAndAMissingSectionIsSaid)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kavrid05.ini"));
+    const struct {
+        QByteArray bytes;
+        const char *what;
+    } files[] = {
+        {cp1250::encode(QStringLiteral("[LogON]\r\nIP=server\r\nCisloPC=07\r\n")), "cp1250, CRLF"},
+        {QByteArray("\xEF\xBB\xBF[LogON]\nIP=server\nCisloPC=07\n"), "UTF-8 mark, LF"},
+        {QByteArray("[LogON]\rIP=server\rCisloPC=07\r"), "CR alone"},
+    };
+    for (const auto &f : files) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(f.bytes);
+        file.close();
+        const app::LogonSettings settings = app::readLogonSettings(path);
+        EXPECT_EQ(settings.host, QStringLiteral("server")) << f.what;
+        EXPECT_EQ(settings.stationNo, QStringLiteral("07")) << f.what;
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("IP=server\r\n[Logon settings]\r\n");
+    file.close();
+    try {
+        app::readLogonSettings(path);
+        ADD_FAILURE() << "read a file without [LogON] as the defaults";
+    } catch (const vk::Error &error) {
+        EXPECT_TRUE(
+            error.message().startsWith(QStringLiteral("Soubor %1 nemá oddíl [LogON]").arg(path)))
+            << error.message().toStdString();
+    }
+    // a folder where the file should be: said in Czech, the library's reason kept behind
+    try {
+        app::readLogonSettings(dir.path());
+        ADD_FAILURE() << "read a folder as the settings";
+    } catch (const vk::Error &error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Soubor nelze přečíst: ")))
+            << error.message().toStdString();
+        EXPECT_TRUE(
+            error.message().contains(QStringLiteral("Cannot open file %1.").arg(dir.path())))
+            << error.message().toStdString();
     }
 }

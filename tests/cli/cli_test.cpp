@@ -166,11 +166,14 @@ TEST(Cli, settleRunsThePriceAssignmentForTheTicketsGiven)
         history.output.contains(QStringLiteral("  cena  NCCELKEM: (prázdné) → \"98000.00\"")))
         << history.output.toStdString();
 
-    const Outcome missing =
-        runCli({QStringLiteral("settle"), QStringLiteral("--id"), QStringLiteral("99")},
-               site.workingDir());
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.errors.contains(QStringLiteral("99")));
+    for (const char *command : {"settle", "explain", "history"}) {
+        const Outcome missing =
+            runCli({QLatin1String(command), QStringLiteral("--id"), QStringLiteral("99")},
+                   site.workingDir());
+        EXPECT_EQ(missing.exitCode, 1) << command;
+        EXPECT_TRUE(missing.errors.contains(QStringLiteral("vazlab nemá vážní list s id 99")))
+            << command << missing.errors.toStdString();
+    }
     EXPECT_EQ(
         runCli({QStringLiteral("settle"), QStringLiteral("--id"), QStringLiteral("x")}).exitCode,
         2);
@@ -453,4 +456,23 @@ TEST(Cli, printTemplatePrintsAnyTemplateOverAQuery)
     EXPECT_EQ(settings.exitCode, 1);
     EXPECT_TRUE(settings.errors.contains(QStringLiteral("není šablona sestavy")))
         << settings.errors.toStdString();
+
+    // a print's query or filter only reads, whatever it calls
+    database.connection().exec(QStringLiteral("insert into vazlab (CISLODOKLA) values (1)"));
+    database.createWipeFunction();
+    const QList<QStringList> writes{
+        {QStringLiteral("print"), QStringLiteral("template"), file, QStringLiteral("--query"),
+         QStringLiteral("delete from vazlab"), QStringLiteral("--pdf"), pdf},
+        {QStringLiteral("print"), QStringLiteral("template"), file, QStringLiteral("--query"),
+         QStringLiteral("select wipe() as t"), QStringLiteral("--pdf"), pdf},
+        {QStringLiteral("print"), QStringLiteral("table"), QStringLiteral("--filter"),
+         QStringLiteral("where wipe()=1"), QStringLiteral("--pdf"), pdf},
+        {QStringLiteral("export"), QStringLiteral("list"), QStringLiteral("--filter"),
+         QStringLiteral("where wipe()=1"), QStringLiteral("--xlsx"), site.workingDir()},
+    };
+    for (const QStringList &write : writes) {
+        const Outcome refused = runCli(write, site.workingDir());
+        EXPECT_EQ(refused.exitCode, 1) << write.join(u' ').toStdString();
+        EXPECT_EQ(database.count(QStringLiteral("vazlab")), 1) << write.join(u' ').toStdString();
+    }
 }

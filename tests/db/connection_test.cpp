@@ -194,7 +194,16 @@ TEST_F(ConnectionTest, severalAddressesAreTriedInTurn)
     settings.host = QStringLiteral("127.0.0.1:1,127.0.0.1:2");
     db::Connection nowhere;
     nowhere.setSettings(settings);
-    EXPECT_THROW(nowhere.open(), db::DbError); // the last one's refusal
+    try {
+        nowhere.open();
+        ADD_FAILURE() << "connected to nowhere";
+    } catch (const db::DbError &error) { // the last one's refusal, said in Czech before it
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("Nelze se připojit k databázovému serveru 127.0.0.1:2 (databáze ")))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Can't connect to server on")))
+            << error.message().toStdString();
+    }
 }
 
 // Only the program's own batches carry several statements: a statement, a query or a look-up

@@ -1,4 +1,5 @@
 #include "db/dberror.h"
+#include "db/readonlyquery.h"
 #include "db/script.h"
 #include "db/scriptrunner.h"
 #include "db/transaction.h"
@@ -155,4 +156,49 @@ TEST_F(ScriptRunnerTest, scriptRefusedForAConflictWithAnotherCommitRunsAgain)
     EXPECT_EQ(database.scalar(QStringLiteral("select group_concat(v order by id) from conflict "
                                              "where id<=3")),
               QStringLiteral("11,11,10"));
+}
+
+// What a user writes for a print or a filter only reads: one SELECT without INTO, run where
+// nothing it calls can write.
+TEST(ReadOnlyQuery, onlyOneSelectWithoutIntoIsSentAndNothingItCallsWrites)
+{
+    const struct {
+        const char *statement;
+        bool reads;
+    } cases[] = {
+        {"select * from vazlab where NAZEVPODNI = 'insert into; delete'", true},
+        {"  (select 1) union (select 2)", true},
+        {"with t as (select 1 a) select a from t", true},
+        {"select `into` from (select 1 `into`) x -- into", true},
+        {"delete from vazlab", false},
+        {"select 1; delete from vazlab", false},
+        {"select * from vazlab into outfile '/tmp/x'", false},
+        {"select 1 /*!50100 into @x */", false},
+        {"call wipe()", false},
+        {"set global max_connections=1", false},
+        {"create table x as select 1", false},
+        {"", false},
+    };
+    for (const auto &c : cases) {
+        bool refused = false;
+        try {
+            db::requireReadOnlySelect(QString::fromUtf8(c.statement));
+        } catch (const vk::Error &error) {
+            refused = true;
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Dotaz smí jen číst")));
+        }
+        EXPECT_EQ(refused, !c.reads) << c.statement;
+    }
+
+    TestDatabase database;
+    db::Connection &connection = database.connection();
+    connection.exec(QStringLiteral("insert into vazlab (CISLODOKLA) values (1), (2)"));
+    database.createWipeFunction();
+    EXPECT_THROW(db::readOnlyQuery(connection, QStringLiteral("select wipe()")), db::DbError);
+    EXPECT_EQ(database.count(QStringLiteral("vazlab")), 2);
+    EXPECT_EQ(
+        db::readOnlyQuery(connection, QStringLiteral("select count(*) from vazlab")).text(0, 0),
+        QStringLiteral("2"));
+    connection.exec(QStringLiteral("insert into vazlab (CISLODOKLA) values (3)")); // writes again
+    EXPECT_EQ(database.count(QStringLiteral("vazlab")), 3);
 }

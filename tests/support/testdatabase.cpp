@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +83,22 @@ QString TestDatabase::scalar(const QString &query)
 int TestDatabase::count(const QString &table)
 {
     return scalar(QStringLiteral("select count(*) from ") + table).toInt();
+}
+
+void TestDatabase::createWipeFunction()
+{
+    // a compound body holds semicolons, which the program's connection refuses: the client sends it
+    const db::ConnectionSettings server = settings();
+    QProcess client;
+    client.start(QStringLiteral("mariadb"),
+                 {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"),
+                  QStringLiteral("-h%1").arg(server.host), QStringLiteral("-P%1").arg(server.port),
+                  QStringLiteral("-u%1").arg(server.user), m_name});
+    client.write("DELIMITER //\ncreate function wipe() returns int modifies sql data begin "
+                 "delete from vazlab; return 1; end//\n");
+    client.closeWriteChannel();
+    ASSERT_TRUE(client.waitForFinished(10000));
+    ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
 }
 
 TestSite::TestSite()

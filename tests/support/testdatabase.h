@@ -22,6 +22,8 @@ public:
     db::Connection &connection() { return m_connection; }
     QString scalar(const QString &query);
     int count(const QString &table);
+    // wipe(): a function that deletes every ticket of vazlab, for what must not be able to write.
+    void createWipeFunction();
 
 private:
     QString m_name;

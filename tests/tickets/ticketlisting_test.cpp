@@ -187,3 +187,16 @@ TEST_F(TicketListingTest, deletedTicketsLeaveTheTableShownAndTheList)
                   "select group_concat(CISLODOKLA order by CISLODOKLA) from vazlab")),
               QStringLiteral("815,817,818"));
 }
+
+// The list's own connection only reads: a filter calling a function that writes is refused by
+// the server and changes nothing.
+TEST_F(TicketListingTest, aFilterCallingAWritingFunctionChangesNothing)
+{
+    database.createWipeFunction();
+    QSignalSpy failures(&listing, &tickets::TicketListing::readFailed);
+    listing.rebuild();
+    listing.setFilter(QStringLiteral("where wipe()=1"), QStringLiteral("wipe"));
+    arrive();
+    EXPECT_EQ(failures.count(), 1);
+    EXPECT_EQ(database.count(QStringLiteral("vazlab")), 5);
+}

@@ -275,3 +275,110 @@ TEST_F(ImportWatchTest, secondWatchOfOneFileIsRefusedWithItsHolder)
     watch.tick();
     EXPECT_EQ(imports, 2);
 }
+
+// A weighbridge that reopens the file and appends to it once a second: no half-written state is
+// taken (nor rejected), the whole ticket is, once; and a rejected file written whole within the
+// same second is taken when it is whole.
+TEST_F(ImportWatchTest, aFileStillBeingWrittenIsTakenWholeOnce)
+{
+    QStringList read;
+    importer = [&]() -> weighbridge::ImportOutcome {
+        QFile file(ticket);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        read << QString::fromLatin1(content);
+        if (!content.endsWith("</wgschein>"))
+            throw vk::Error(QStringLiteral("Premature end of document"));
+        ++imports;
+        return weighbridge::ImportOutcome::Imported;
+    };
+    QFile::remove(ticket);
+    const QList<QByteArray> parts{"<wgschein>", "<netto>12500</netto>", "<datum>11.12.2026",
+                                  "</datum>", "</wgschein>"};
+    for (const QByteArray &part : parts) {
+        QFile file(ticket);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(part);
+        file.close();
+        QTest::qWait(1000); // the watch looks meanwhile, as the file system tells it of each write
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return imports == 1; }, 5000));
+    EXPECT_EQ(read, QStringList{QString::fromLatin1(parts.join())});
+    EXPECT_FALSE(QDir(rejected).exists());
+
+    // a file rejected, then written whole in the same second: taken once whole
+    const QDateTime second(QDate(2026, 12, 12), QTime(9, 0, 0));
+    QFile broken(ticket);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("<wgschein>");
+    broken.flush();
+    ASSERT_TRUE(broken.setFileTime(second, QFileDevice::FileModificationTime));
+    broken.close();
+    watch.tick();
+    EXPECT_EQ(imports, 1);
+    EXPECT_TRUE(QDir(rejected).exists());
+    QFile whole(ticket);
+    ASSERT_TRUE(whole.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    whole.write("<wgschein></wgschein>");
+    whole.flush();
+    ASSERT_TRUE(whole.setFileTime(second.addMSecs(400), QFileDevice::FileModificationTime));
+    whole.close();
+    watch.tick();
+    EXPECT_EQ(imports, 2);
+}
+
+// The rejected folder keeps the site's files only: a link is not followed, a file larger than a
+// ticket is named, not copied, and the oldest copies make room once the folder is full.
+TEST_F(ImportWatchTest, theRejectedFolderKeepsTheSitesFilesOnlyAndStaysBounded)
+{
+    use = [](const QString &) { return weighbridge::FileUse::Free; };
+    importer = [this]() -> weighbridge::ImportOutcome {
+        ++imports;
+        throw vk::Error(QStringLiteral("not a ticket"));
+    };
+    QTemporaryDir elsewhere;
+    const QString secret = elsewhere.filePath(QStringLiteral("passwd"));
+    QFile secretFile(secret);
+    ASSERT_TRUE(secretFile.open(QIODevice::WriteOnly));
+    secretFile.write("root:x:0:0");
+    secretFile.flush();
+    ASSERT_TRUE(secretFile.setFileTime(QDateTime(QDate(2026, 12, 12), QTime(8, 0, 0)),
+                                       QFileDevice::FileModificationTime));
+    secretFile.close();
+    QFile::remove(ticket);
+    ASSERT_TRUE(QFile::link(secret, ticket));
+    watch.tick();
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].contains(QStringLiteral("je odkaz na ") + secret))
+        << failures[0].toStdString();
+    EXPECT_EQ(QDir(rejected).entryList(QDir::Files).filter(QStringLiteral(".xml")).size(), 1);
+    EXPECT_EQ(QDir(rejected).entryList({QStringLiteral("*.xml")}, QDir::Files).size(), 0);
+
+    // old copies filling the folder, then a file far larger than a ticket
+    for (int i = 0; i < 5; ++i) {
+        QFile old(
+            QDir(rejected).filePath(QStringLiteral("20250101-00000%1-wgschein_data.xml").arg(i)));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(old.resize(qint64(15) << 20));
+    }
+    QFile::remove(ticket);
+    QFile large(ticket);
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(qint64(17) << 20));
+    ASSERT_TRUE(large.setFileTime(QDateTime(QDate(2026, 12, 12), QTime(9, 0, 0)),
+                                  QFileDevice::FileModificationTime));
+    large.close();
+    watch.tick();
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_TRUE(failures[1].contains(QStringLiteral("víc než vážní list; nekopíruje se")))
+        << failures[1].toStdString();
+    EXPECT_TRUE(failures[1].contains(QStringLiteral("smazány nejstarší kopie: "
+                                                    "20250101-000000-wgschein_data.xml")))
+        << failures[1].toStdString();
+    qint64 held = 0;
+    for (const QFileInfo &copy : QDir(rejected).entryInfoList(QDir::Files))
+        held += copy.size();
+    EXPECT_LE(held, qint64(64) << 20);
+    EXPECT_FALSE(QFile::exists(
+        QDir(rejected).filePath(QStringLiteral("20250101-000000-wgschein_data.xml"))));
+}
