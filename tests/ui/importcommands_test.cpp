@@ -52,6 +52,13 @@ TEST_F(ImportCommandsTest, buttonImportsConfirmsAndBringsTheListBack)
 
 TEST_F(ImportCommandsTest, unattendedImportKeepsItsFailureForTheReturningUser)
 {
+    const auto writtenAgo = [this](int seconds) { // the weighbridge wrote it so long ago
+        QFile file(ticket());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds),
+                                     QFileDevice::FileModificationTime));
+    };
+    writtenAgo(60);
     window->doListy();
     database.connection().exec(QStringLiteral("rename table vazlab to vazlab_gone"));
     window->imports().watch().tick();
@@ -67,17 +74,13 @@ TEST_F(ImportCommandsTest, unattendedImportKeepsItsFailureForTheReturningUser)
     database.connection().exec(QStringLiteral("rename table vazlab_gone to vazlab"));
     window->imports().watch().tick();
     EXPECT_EQ(database.count(QStringLiteral("vazlab where cislodokla=5001")), 0);
-    QFile file(ticket());
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(10),
-                                 QFileDevice::FileModificationTime));
-    file.close();
+    writtenAgo(10);
     window->imports().watch().tick();
     EXPECT_EQ(database.count(QStringLiteral("vazlab where cislodokla=5001")), 1);
     EXPECT_FALSE(window->session().connection().isOpen());
 
     window->showNormal();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 2000));
     EXPECT_TRUE(errors.first().contains(QStringLiteral("vazlab")));
 }
 
@@ -103,6 +106,11 @@ TEST(UnattendedStart, serverMissingAtStartIsFoundByALaterCheck)
     site.writeLogonForDatabaseToCome();
     const QString ticket = site.workingDir() + QStringLiteral("/wgschein_data.xml");
     QFile::copy(sourcePath(QStringLiteral("samples/wgschein_data.xml")), ticket);
+    QFile written(ticket); // by the weighbridge, a minute before
+    ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(written.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                    QFileDevice::FileModificationTime));
+    written.close();
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
 
     ui::MainWindow window({site.programDir(), site.workingDir()},
