@@ -27,6 +27,8 @@ LogonSettings readLogonSettings(const QString &path)
     settings.sqlPort = file.value(section, QStringLiteral("SQLport"), settings.sqlPort);
     settings.openPort = file.value(section, QStringLiteral("OPENport"), settings.openPort);
     settings.stationNo = file.value(section, QStringLiteral("CisloPC"), settings.stationNo);
+    settings.printUser = file.value(section, QStringLiteral("PrintUser"));
+    settings.printPassword = file.value(section, QStringLiteral("PrintPassword"));
     // the number names the workstation's tables: letters and digits only
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]*$"));
     if (!plain.match(settings.stationNo).hasMatch())

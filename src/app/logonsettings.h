@@ -13,6 +13,10 @@ struct LogonSettings {
     QString sqlPort = QStringLiteral("3306");
     QString openPort;
     QString stationNo = QStringLiteral("00");
+    // A user with the right to read only, for the queries and filters users write for prints
+    // (PrintUser, PrintPassword); none: the program's own user.
+    QString printUser;
+    QString printPassword;
 };
 
 // A missing file or key keeps the default.

@@ -14,4 +14,25 @@ tickets::TicketListing &Session::listing()
     return *m_listing;
 }
 
+void Session::setPrintUser(const QString &user, const QString &password)
+{
+    m_printUser = user;
+    m_printPassword = password;
+    m_printConnection.reset();
+}
+
+db::Connection &Session::printConnection()
+{
+    if (m_printUser.isEmpty())
+        return m_connection;
+    db::ConnectionSettings settings = m_connection.settings(); // the server the session reached
+    settings.user = m_printUser;
+    settings.password = m_printPassword;
+    if (!m_printConnection || !(m_printConnection->settings() == settings)) {
+        m_printConnection = std::make_unique<db::Connection>();
+        m_printConnection->setSettings(settings);
+    }
+    return *m_printConnection;
+}
+
 } // namespace app

@@ -4,6 +4,8 @@
 #include "db/connection.h"
 #include "mainstate.h"
 
+#include <memory>
+
 namespace tickets {
 class TicketListing;
 }
@@ -25,6 +27,10 @@ public:
     MainState &state() { return m_state; }
     const MainState &state() const { return m_state; }
     db::Connection &connection() { return m_connection; }
+    // Where the queries and filters users write for prints run: a connection of their own as
+    // the site's read-only user (PrintUser in kavrid05.ini), else the one connection.
+    db::Connection &printConnection();
+    void setPrintUser(const QString &user, const QString &password);
     Dialogue &dialogue() { return m_dialogue; }
 
     // The ticket list; the command line has none.
@@ -36,6 +42,9 @@ private:
     AppPaths m_paths;
     MainState m_state;
     db::Connection m_connection;
+    QString m_printUser;
+    QString m_printPassword;
+    std::unique_ptr<db::Connection> m_printConnection;
     Dialogue &m_dialogue;
     tickets::TicketListing *m_listing = nullptr;
 };

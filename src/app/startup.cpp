@@ -29,6 +29,7 @@ void startDatabase(Session &session)
     settings.password = logon.password;
     settings.database = logon.database;
     connection.setSettings(settings);
+    session.setPrintUser(logon.printUser, logon.printPassword);
 
     connectDatabase(connection, logon.sqlPort, logon.openPort, state.stationNo, QString(),
                     QStringLiteral("Vážní list KOR"));

@@ -84,7 +84,7 @@ int printTable(const QCommandLineParser &parser)
     CliSession cli;
     cli.connectAsProgram();
     const db::ResultSet rows =
-        db::readOnlyQuery(cli.connection(), reports::tablePrintStatement(inputs));
+        db::readOnlyQuery(cli.session().printConnection(), reports::tablePrintStatement(inputs));
     reports::PreparedReport report = prepareProgramReport(cli, QStringLiteral("tab1"), rows);
     if (parser.isSet(QStringLiteral("explain"))) {
         Progress progress(QStringLiteral("explaining"), rows.rowCount());
@@ -109,7 +109,7 @@ int printTemplate(const QCommandLineParser &parser)
         throw vk::Error(QStringLiteral("Šablona %1 neexistuje.").arg(file));
     CliSession cli;
     cli.connectAsProgram();
-    const db::ResultSet rows = db::readOnlyQuery(cli.connection(), query);
+    const db::ResultSet rows = db::readOnlyQuery(cli.session().printConnection(), query);
     const reports::PreparedReport report =
         reports::prepareFromFile(cli.paths(), file, reports::ResultSetRows(rows), {});
     tellLeftOut(report);
@@ -175,7 +175,8 @@ int exportList(const QCommandLineParser &parser)
     const QString folder = required(parser, Xlsx);
     CliSession cli;
     cli.connectAsProgram();
-    const db::ResultSet rows = db::readOnlyQuery(cli.connection(), tickets::listStatement(inputs));
+    const db::ResultSet rows =
+        db::readOnlyQuery(cli.session().printConnection(), tickets::listStatement(inputs));
     QString written;
     {
         Progress progress(QStringLiteral("writing the workbook"), 0);

@@ -65,7 +65,7 @@ void printTicketTable(app::Session &session, QWidget *parent, bool explained)
     db::ResultSet rows;
     {
         WaitCursor wait;
-        rows = db::readOnlyQuery(session.connection(),
+        rows = db::readOnlyQuery(session.printConnection(),
                                  reports::tablePrintStatement(session.listing().inputs()));
     }
     ReportCompletion explanations;

@@ -3,6 +3,7 @@
 #include "support/testdatabase.h"
 #include "support/workbookreader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -475,4 +476,22 @@ TEST(Cli, printTemplatePrintsAnyTemplateOverAQuery)
         EXPECT_EQ(refused.exitCode, 1) << write.join(u' ').toStdString();
         EXPECT_EQ(database.count(QStringLiteral("vazlab")), 1) << write.join(u' ').toStdString();
     }
+
+    // the site's read-only user for prints, named in kavrid05.ini: the query runs as that user
+    const QString reader = QStringLiteral("vkprint%1").arg(QCoreApplication::applicationPid());
+    database.connection().exec(
+        QStringLiteral("create or replace user %1@'%' identified by 'tisk'").arg(reader));
+    database.connection().exec(
+        QStringLiteral("grant select on %1.* to %2@'%'").arg(database.name(), reader));
+    site.writeLogonFor(database,
+                       QStringLiteral("PrintUser=%1\r\nPrintPassword=tisk\r\n").arg(reader));
+    const Outcome asReader = runCli(
+        {QStringLiteral("print"), QStringLiteral("template"), file, QStringLiteral("--query"),
+         QStringLiteral("select substring_index(current_user(), '@', 1) as zakaznik, 1 as t"),
+         QStringLiteral("--pdf"), pdf},
+        site.workingDir());
+    database.connection().exec(QStringLiteral("drop user %1@'%'").arg(reader));
+    EXPECT_EQ(asReader.exitCode, 0) << asReader.errors.toStdString();
+    EXPECT_TRUE(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                    .contains(reader + QStringLiteral(": 1 t")));
 }
