@@ -109,7 +109,8 @@ HistoryStatements ChangeHistory::aroundReplacement(const QString &number, int ye
         QStringLiteral("n.cislodokla = b.cislodokla and year(n.datum) = year(b.datum)"));
 }
 
-// One ticket and a few columns: the old values wait in variables, no table to make.
+// One ticket and a few columns: the old values wait in variables, no table to make; read locked
+// as throughTable's rows are.
 HistoryStatements ChangeHistory::inVariables(TicketId id) const
 {
     QStringList variables;
@@ -124,7 +125,7 @@ HistoryStatements ChangeHistory::inVariables(TicketId id) const
     QStringList columns;
     for (const QString &column : m_columns)
         columns << identifier(column);
-    return {{QStringLiteral("SELECT %1 INTO %2 FROM %3 WHERE id = %4")
+    return {{QStringLiteral("SELECT %1 INTO %2 FROM %3 WHERE id = %4 FOR UPDATE")
                  .arg(columns.join(u','), variables.join(u','), m_table)
                  .arg(id)},
             {insertChanges(
@@ -135,6 +136,10 @@ HistoryStatements ChangeHistory::inVariables(TicketId id) const
 
 // The rows `where` takes are copied to a temporary table before the change and compared after
 // it with the rows `join` finds for them; a row the change deleted leaves its last values.
+// The rows are read locked (FOR UPDATE), as they stand for this transaction: a change another
+// workstation committed meanwhile is not taken for this one's (a second settlement that changes
+// nothing writes no history); on a cluster a conflict aborts the transaction, and the one sent
+// again reads its rows anew.
 HistoryStatements ChangeHistory::throughTable(const QString &where, const QString &join) const
 {
     QStringList olds;
@@ -144,7 +149,7 @@ HistoryStatements ChangeHistory::throughTable(const QString &where, const QStrin
         news << QStringLiteral("n.") + identifier(name);
     }
     return {{QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(Before),
-             QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT * FROM %2 WHERE %3")
+             QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT * FROM %2 WHERE %3 FOR UPDATE")
                  .arg(Before, m_table, where)},
             {insertChanges(QStringLiteral("%1 b left join %2 n on %3").arg(Before, m_table, join),
                            {QStringLiteral("ifnull(n.id, b.id)"), QStringLiteral("b.CISLODOKLA"),

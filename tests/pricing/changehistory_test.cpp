@@ -3,7 +3,9 @@
 #include "support/testdatabase.h"
 #include "tickets/changehistory.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 // The history of the tickets' changes, written in the change's own transaction.
 class ChangeHistoryTest : public ::testing::Test {
@@ -86,4 +88,34 @@ TEST_F(ChangeHistoryTest, aFailingScriptWritesNoHistoryAndAMissingTableIsToldOnc
     tickets::ChangeHistory(connection, QStringLiteral("vazlab"), QStringLiteral("x"))
         .wrap(plain, {7});
     EXPECT_EQ(tickets::takeHistoryNotice(), QString()); // told once
+}
+
+// Two workstations settle the same ticket at once: the second, waiting on the first's lock,
+// changes nothing, and so writes no history (it once recorded the first's change as its own).
+TEST_F(ChangeHistoryTest, aChangeAnotherWorkstationCommittedMeanwhileIsNotRecordedAgain)
+{
+    for (const QStringList &columns : {QStringList{QStringLiteral("SKLAD")}, QStringList()}) {
+        database.connection().exec(QStringLiteral("update vazlab set SKLAD='A''s' where id=7"));
+        database.connection().exec(QStringLiteral("delete from vazlabzmeny"));
+        db::Connection first;
+        first.setSettings(database.settings());
+        first.exec(QStringLiteral("BEGIN"));
+        first.exec(QStringLiteral("update vazlab set SKLAD='B' where id=7"));
+
+        std::thread second([&] {
+            db::Connection connection;
+            connection.setSettings(database.settings());
+            const tickets::ChangeHistory history(connection, QStringLiteral("vazlab"),
+                                                 QStringLiteral("cena"), columns);
+            db::runScript(connection,
+                          history.wrap(script(QStringLiteral("update vazlab set SKLAD='B' "
+                                                             "where id=7;")),
+                                       {7}));
+        });
+        QThread::msleep(500); // the second now waits for the first's lock
+        first.exec(QStringLiteral("commit"));
+        second.join();
+        EXPECT_EQ(database.count(QStringLiteral("vazlabzmeny")), 0)
+            << columns.join(u',').toStdString() << history().toStdString();
+    }
 }
