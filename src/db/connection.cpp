@@ -6,6 +6,7 @@
 #include "resultcolumns.h"
 #include "script.h"
 
+#include <algorithm>
 #include <errmsg.h>
 #include <mysql.h>
 #include <mysqld_error.h>
@@ -166,9 +167,16 @@ void Connection::open()
     if (isOpen())
         return;
     close(); // a connection the server dropped
-    const QList<Address> addresses = m_settings.socket.isEmpty()
-                                         ? addressesOf(m_settings)
-                                         : QList<Address>{{m_settings.host, m_settings.port}};
+    QList<Address> addresses = m_settings.socket.isEmpty()
+                                   ? addressesOf(m_settings)
+                                   : QList<Address>{{m_settings.host, m_settings.port}};
+    // after a node was lost midway the ones after it come first, it last
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        if (addressText(addresses[i].host, addresses[i].port) == m_left) {
+            std::rotate(addresses.begin(), addresses.begin() + i + 1, addresses.end());
+            break;
+        }
+    }
     std::unique_ptr<st_mysql, Closer> handle;
     for (qsizetype i = 0; i < addresses.size() && !handle; ++i) {
         try {
@@ -192,6 +200,17 @@ void Connection::open()
         m_handle.reset();
         throw;
     }
+}
+
+bool Connection::answers()
+{
+    return isOpen() && mysql_ping(m_handle.get()) == 0;
+}
+
+void Connection::leaveNode()
+{
+    m_left = m_answered;
+    close();
 }
 
 void Connection::close()

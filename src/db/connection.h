@@ -59,6 +59,11 @@ public:
     bool isOpen() const { return m_handle != nullptr && !m_lost; }
     // The server that answered the last connect ("host:port", or the socket).
     const QString &answeredBy() const { return m_answered; }
+    // Whether the server still answers on this open connection (one round trip).
+    bool answers();
+    // Lets go of the node that answered, which was lost in the middle of the work: the next
+    // statement connects anew, trying the nodes after it first (it comes last).
+    void leaveNode();
     // Whether that server is a node of a Galera cluster.
     bool isClusterNode() const { return m_clusterNode; }
 
@@ -101,6 +106,7 @@ private:
     bool m_clusterNode = false;
     bool m_nonBlocking = false; // made for the client library's non-blocking calls
     QString m_answered;
+    QString m_left; // a node left for lost: tried last at the next connect
     std::unique_ptr<st_mysql, Closer> m_handle;
 };
 

@@ -24,4 +24,17 @@ bool DbError::isTransient() const
     }
 }
 
+bool DbError::isNodeLost() const
+{
+    switch (m_code) {
+    case CR_SERVER_GONE_ERROR:
+    case CR_SERVER_LOST:
+    case CR_SERVER_LOST_EXTENDED:
+    case ER_CONNECTION_KILLED:
+    case ER_SERVER_SHUTDOWN:
+    case ER_UNKNOWN_COM_ERROR: return true;
+    default: return message().contains(QStringLiteral("Not connected to Primary Component"));
+    }
+}
+
 } // namespace db

@@ -20,6 +20,11 @@ public:
     // The server could not be reached, went away, or gave up waiting for a lock: the same work
     // may well succeed a little later.
     bool isTransient() const;
+    // The node the connection reached left the cluster's primary component or went away in the
+    // middle of the work (1047, a replication fragment refused for want of the primary
+    // component, a lost connection): the transaction is void there, and the work may be done
+    // again on another node.
+    bool isNodeLost() const;
 
 private:
     unsigned int m_code;

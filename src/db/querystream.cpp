@@ -46,6 +46,9 @@ void QueryStream::start(const ConnectionSettings &settings, const QString &state
     }
     m_statement = cp1250::encode(statement);
     Connection::requireSingle(m_statement);
+    // a node that died (or dropped the connection) since the last read is left for the next
+    if (m_connection.isOpen() && !m_connection.answers())
+        m_connection.leaveNode();
     const bool opened = !m_connection.isOpen();
     m_connection.ensureOpen();
     // it only reads lists: nothing a list's statement calls (a filter's function) can write

@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "cp1250.h"
 #include "error.h"
+#include "nodefailover.h"
 #include "serverwarnings.h"
 #include "sqlliteral.h"
 #include "transaction.h"
@@ -213,33 +214,41 @@ qint64 TableEditor::post()
         std::pair<QStringList, QStringList> around;
         if (m_companions && m_state == State::Editing)
             around = m_companions(m_read.id, m_changed.keys());
-        // the session refuses nothing: a value the server would cut or clamp is not stored
-        Transaction transaction(m_connection);
-        if (m_state == State::Editing) {
-            try {
-                lockRowAsRead(m_connection, m_table, m_read);
-            } catch (const RowChangedError &changed) {
-                if (!changed.deleted())
-                    read(changed.now()); // a second post stores over the row as it is now
-                throw;
-            }
-        }
-        for (const QString &before : std::as_const(around.first))
-            m_connection.exec(before);
-        m_connection.exec(statement);
-        const QList<ServerWarning> warnings = m_connection.warnings();
-        if (!warnings.isEmpty())
-            throw vk::Error(refusedWriteMessage(warnings)); // rolled back on the way out
-        for (const QString &after : std::as_const(around.second))
-            m_connection.exec(after);
-        if (m_state == State::Inserting) {
-            const ResultSet inserted =
-                m_connection.query(QStringLiteral("select last_insert_id()"));
-            id = inserted.rowCount() > 0 ? inserted.toInteger(0, 0) : 0;
-        }
-        transaction.commit();
+        onAnyNode(m_connection, [&] { id = store(statement, around); });
     }
     cancel();
+    return id;
+}
+
+// One post's transaction: the row checked as read, the statement with its companions.
+qint64 TableEditor::store(const QString &statement,
+                          const std::pair<QStringList, QStringList> &around)
+{
+    qint64 id = m_state == State::Editing ? m_read.id : 0;
+    // the session refuses nothing: a value the server would cut or clamp is not stored
+    Transaction transaction(m_connection);
+    if (m_state == State::Editing) {
+        try {
+            lockRowAsRead(m_connection, m_table, m_read);
+        } catch (const RowChangedError &changed) {
+            if (!changed.deleted())
+                read(changed.now()); // a second post stores over the row as it is now
+            throw;
+        }
+    }
+    for (const QString &before : std::as_const(around.first))
+        m_connection.exec(before);
+    m_connection.exec(statement);
+    const QList<ServerWarning> warnings = m_connection.warnings();
+    if (!warnings.isEmpty())
+        throw vk::Error(refusedWriteMessage(warnings)); // rolled back on the way out
+    for (const QString &after : std::as_const(around.second))
+        m_connection.exec(after);
+    if (m_state == State::Inserting) {
+        const ResultSet inserted = m_connection.query(QStringLiteral("select last_insert_id()"));
+        id = inserted.rowCount() > 0 ? inserted.toInteger(0, 0) : 0;
+    }
+    transaction.commit();
     return id;
 }
 

@@ -101,6 +101,7 @@ public:
 private:
     void start(const ResultSet &rows, State state);
     void read(const RowAsRead &row);
+    qint64 store(const QString &statement, const std::pair<QStringList, QStringList> &around);
 
     Connection &m_connection;
     QString m_table;

@@ -3,6 +3,7 @@
 #include "app/dialogue.h"
 #include "app/session.h"
 #include "db/connection.h"
+#include "db/nodefailover.h"
 #include "db/scriptrunner.h"
 #include "db/sqlliteral.h"
 #include "tickets/changehistory.h"
@@ -50,7 +51,8 @@ bool deleteCurrentTicket(app::Session &session)
     try {
         const tickets::ChangeHistory history(connection, listing.table(),
                                              QStringLiteral("smazání"));
-        db::runScript(connection, history.wrap(script, ids));
+        const db::Script wrapped = history.wrap(script, ids);
+        db::onAnyNode(connection, [&] { db::runScript(connection, wrapped); });
     } catch (...) {
         try {
             listing.rebuild(); // the list comes back, then the server's error is shown

@@ -1,6 +1,7 @@
 #include "bulkupdate.h"
 
 #include "db/error.h"
+#include "db/nodefailover.h"
 #include "db/scriptrunner.h"
 #include "tickets/changehistory.h"
 #include "tickets/ticketlisting.h"
@@ -29,7 +30,8 @@ void runForSelected(tickets::TicketListing &listing, db::Connection &connection,
 {
     const tickets::ChangeHistory history(connection, listing.table(), action);
     const tickets::WalkedTickets walked(listing);
-    db::runScript(connection, history.wrap(script, listing.selectedTickets()));
+    const db::Script wrapped = history.wrap(script, listing.selectedTickets());
+    db::onAnyNode(connection, [&] { db::runScript(connection, wrapped); });
     listing.finishWalk();
     if (const QStringList gone = walked.vanished(connection); !gone.isEmpty())
         throw vk::Error(tickets::WalkedTickets::vanishedMessage(gone));

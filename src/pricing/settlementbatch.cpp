@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/nodefailover.h"
 #include "db/scriptrunner.h"
 #include "tickets/changehistory.h"
 
@@ -83,6 +84,11 @@ void settleBatch(db::Connection &connection, const QList<tickets::TicketRow> &ti
             if (error.code() == ER_LOCK_DEADLOCK && attempt < db::conflictAttempts) {
                 next = failed;
                 QThread::msleep(50UL * ulong(attempt)); // lets the other commit finish first
+                continue;
+            }
+            if (error.isNodeLost() && attempt < db::nodeAttempts) {
+                next = failed; // from the ticket whose transaction the lost node voided
+                connection.leaveNode();
                 continue;
             }
             throw db::DbError(error.code(),

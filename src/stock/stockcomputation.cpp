@@ -4,6 +4,7 @@
 #include "db/cp1250.h"
 #include "db/error.h"
 #include "db/filebytes.h"
+#include "db/nodefailover.h"
 #include "db/resultset.h"
 #include "db/script.h"
 #include "db/scriptrunner.h"
@@ -224,19 +225,22 @@ void computeStock(db::Connection &connection, const QString &workingDir, const Q
                                  QLocale().toString(request.to, QStringLiteral("dd.MM.yyyy"))));
     const QString statement = stockSourceStatement(request);
     vk::writeFileBytes(workingDir + QStringLiteral("/ab.txt"), cp1250::encode(statement));
-    db::Script script;
-    {
-        const db::ResultSet source = connection.query(statement);
-        const QList<WarehouseName> names =
-            readWarehouseNames(workingDir + QStringLiteral("/sklady.txt"));
-        script = stockScript(source, stationNo, names, eachRow);
-    }
-    script.save(workingDir + QStringLiteral("/as.txt"));
-    db::runScript(connection, script);
-    const db::ResultSet session = connection.query(QStringLiteral("select connection_id()"));
-    for (const QString &statement :
-         publishStatements(stationNo, QString::fromLatin1(session.bytes(0, 0))))
-        connection.exec(statement);
+    // the whole computation again on the next node when the one it reached is lost midway
+    db::onAnyNode(connection, [&] {
+        db::Script script;
+        {
+            const db::ResultSet source = connection.query(statement);
+            const QList<WarehouseName> names =
+                readWarehouseNames(workingDir + QStringLiteral("/sklady.txt"));
+            script = stockScript(source, stationNo, names, eachRow);
+        }
+        script.save(workingDir + QStringLiteral("/as.txt"));
+        db::runScript(connection, script);
+        const db::ResultSet session = connection.query(QStringLiteral("select connection_id()"));
+        for (const QString &publish :
+             publishStatements(stationNo, QString::fromLatin1(session.bytes(0, 0))))
+            connection.exec(publish);
+    });
 }
 
 // The stock is computed in a table of the connection's own; other programs read the work table

@@ -5,6 +5,7 @@
 #include "db/cp1250.h"
 #include "db/error.h"
 #include "db/filebytes.h"
+#include "db/nodefailover.h"
 #include "db/scriptrunner.h"
 
 #include <QSet>
@@ -383,7 +384,8 @@ void TicketListing::deleteTickets(const QList<TicketId> &ids)
     script.addLine(QStringLiteral("commit;"));
     // all or none, the history of each deleted ticket written with it
     const ChangeHistory history(m_connection, table(), QStringLiteral("smazání"));
-    db::runScript(m_connection, history.wrap(script, taken));
+    const db::Script wrapped = history.wrap(script, taken);
+    db::onAnyNode(m_connection, [&] { db::runScript(m_connection, wrapped); });
     // from the last row up, so the positions of the rows still to go stay valid
     for (auto row = positions.crbegin(); row != positions.crend(); ++row)
         m_model.removeTicketRow(*row);

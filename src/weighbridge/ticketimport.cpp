@@ -4,6 +4,7 @@
 #include "app/session.h"
 #include "db/connection.h"
 #include "db/error.h"
+#include "db/nodefailover.h"
 #include "db/script.h"
 #include "db/scriptrunner.h"
 #include "db/sqlliteral.h"
@@ -111,19 +112,11 @@ QStringList secondScript(const QString &stationNo, const QString &number, int ye
             QStringLiteral("commit;")};
 }
 
-ImportOutcome importTicket(db::Connection &connection, const ImportSettings &settings,
-                           ImportMode mode, app::Dialogue &dialogue, QString *importedNumber)
+// From the work table to the ticket in vazlab: what is done again, whole, on the next node when
+// the one it reached is lost midway (the work table lives on the connection).
+static ImportOutcome takeOver(db::Connection &connection, const ImportSettings &settings,
+                              bool manual, app::Dialogue &dialogue, QString *importedNumber)
 {
-    const bool manual = mode == ImportMode::Manual;
-    if (manual && !QFile::exists(settings.filePath)) {
-        dialogue.tell(stopMessage(QStringLiteral("Chyba při přenosu. Opakujte příjem.")));
-        return ImportOutcome::MissingFile;
-    }
-    const ClosedAfterwards unattended(connection, !manual);
-    if (!reconnect(connection, settings, dialogue)) {
-        dialogue.tell(stopMessage(QStringLiteral("Chyba SQL. Opakujte příjem.")));
-        return ImportOutcome::NoConnection;
-    }
     tickets::recreateWorkTable(connection, settings.stationNo);
 
     QStringList lines = firstScriptHead(settings.stationNo);
@@ -164,7 +157,28 @@ ImportOutcome importTicket(db::Connection &connection, const ImportSettings &set
     db::runScript(connection, tickets::wrapped(second, history.aroundReplacement(number, year)));
     if (importedNumber)
         *importedNumber = number;
+    return ImportOutcome::Imported;
+}
 
+ImportOutcome importTicket(db::Connection &connection, const ImportSettings &settings,
+                           ImportMode mode, app::Dialogue &dialogue, QString *importedNumber)
+{
+    const bool manual = mode == ImportMode::Manual;
+    if (manual && !QFile::exists(settings.filePath)) {
+        dialogue.tell(stopMessage(QStringLiteral("Chyba při přenosu. Opakujte příjem.")));
+        return ImportOutcome::MissingFile;
+    }
+    const ClosedAfterwards unattended(connection, !manual);
+    if (!reconnect(connection, settings, dialogue)) {
+        dialogue.tell(stopMessage(QStringLiteral("Chyba SQL. Opakujte příjem.")));
+        return ImportOutcome::NoConnection;
+    }
+    ImportOutcome outcome = ImportOutcome::Imported;
+    db::onAnyNode(connection, [&] {
+        outcome = takeOver(connection, settings, manual, dialogue, importedNumber);
+    });
+    if (outcome != ImportOutcome::Imported)
+        return outcome;
     if (manual)
         dialogue.tell({QStringLiteral("Soubor přenesen."), QStringLiteral("Vážní list přenesen."),
                        app::Message::Icon::Information});

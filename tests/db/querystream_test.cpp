@@ -136,3 +136,17 @@ TEST_F(QueryStreamTest, aReadTheServerBreaksOffFailsWithItsError)
     EXPECT_THROW(stream.finish(), db::DbError);
     EXPECT_FALSE(stream.isReading());
 }
+
+// The list's connection lost between two reads (its node died, or the server dropped it): the
+// next read connects anew instead of failing with "Lost connection".
+TEST_F(QueryStreamTest, aConnectionLostBetweenReadsIsLeftForANewOne)
+{
+    start(QStringLiteral("select connection_id()"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000));
+    const QString reader = rows.text(0, 0);
+    database.connection().exec(QStringLiteral("kill ") + reader);
+    start(QStringLiteral("select connection_id()"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2 || !failed.isEmpty(); }, 10000));
+    EXPECT_TRUE(failed.isEmpty()) << failed.value(0).value(0).toString().toStdString();
+    EXPECT_NE(rows.text(0, 0), reader);
+}

@@ -98,6 +98,12 @@ protected:
                 .arg(number)
                 .arg(values));
     }
+    tickets::TicketId idOf(int number)
+    {
+        return database
+            .scalar(QStringLiteral("select id from vazlab where cislodokla=%1").arg(number))
+            .toLongLong();
+    }
     void selectRows(const QList<int> &rows)
     {
         listing.setMultiSelect(true);
@@ -268,11 +274,6 @@ TEST_F(PriceAssignmentTest, aFailingStatementRollsBackItsTicketAndKeepsThoseBefo
 // The command line's settlement by ids: a missing id stops it there, those before settled.
 TEST_F(PriceAssignmentTest, aMissingIdStopsTheSettlementByIdsAfterThoseBefore)
 {
-    const auto idOf = [&](int number) {
-        return database
-            .scalar(QStringLiteral("select id from vazlab where cislodokla=%1").arg(number))
-            .toLongLong();
-    };
     EXPECT_THROW(pricing::settleTickets(connection, {idOf(1), 999999, idOf(3)}, false), vk::Error);
     EXPECT_NE(database.scalar(QStringLiteral("select NC from vazlab where cislodokla=1")),
               QString());
@@ -332,4 +333,21 @@ TEST_F(PriceAssignmentTest, theExplanationGivesTheFiguresTheSettlementWrites)
         << again.lines.last().toStdString();
     EXPECT_EQ(settled(1), QStringLiteral("A1|CZA1|3600.00|0.00|5000.00|1.0000|200.00|200.00|"
                                          "19600.00|98000.00")); // the ticket keeps its price
+}
+
+// A cluster node that leaves the primary component midway: the ticket whose transaction it
+// voided and those after it are settled on the next node named in IP.
+TEST_F(PriceAssignmentTest, aNodeLostMidSettlementIsLeftAndTheRestSettledOnTheNext)
+{
+    database.loseNodeOnce("vazlab", "update");
+    db::ConnectionSettings twoNodes = database.settings();
+    twoNodes.host = QStringLiteral("127.0.0.1:%1,localhost:%1").arg(twoNodes.port);
+    db::Connection program;
+    program.setSettings(twoNodes);
+    pricing::settleTickets(program, {idOf(1), idOf(3), idOf(5)}, false);
+    EXPECT_EQ(database.count(QStringLiteral("vazlab where NC is not null and cislodokla in "
+                                            "(1, 3, 5)")),
+              3);
+    EXPECT_EQ(program.answeredBy(), QStringLiteral("localhost:%1").arg(twoNodes.port));
+    EXPECT_EQ(database.count(QStringLiteral("lose_once")), 0);
 }

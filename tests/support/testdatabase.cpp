@@ -85,7 +85,7 @@ int TestDatabase::count(const QString &table)
     return scalar(QStringLiteral("select count(*) from ") + table).toInt();
 }
 
-void TestDatabase::createWipeFunction()
+void TestDatabase::runThroughClient(const QByteArray &script)
 {
     // a compound body holds semicolons, which the program's connection refuses: the client sends it
     const db::ConnectionSettings server = settings();
@@ -94,11 +94,30 @@ void TestDatabase::createWipeFunction()
                  {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"),
                   QStringLiteral("-h%1").arg(server.host), QStringLiteral("-P%1").arg(server.port),
                   QStringLiteral("-u%1").arg(server.user), m_name});
-    client.write("DELIMITER //\ncreate function wipe() returns int modifies sql data begin "
-                 "delete from vazlab; return 1; end//\n");
+    client.write(script);
     client.closeWriteChannel();
     ASSERT_TRUE(client.waitForFinished(10000));
     ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+}
+
+void TestDatabase::createWipeFunction()
+{
+    runThroughClient("DELIMITER //\ncreate function wipe() returns int modifies sql data begin "
+                     "delete from vazlab; return 1; end//\n");
+}
+
+void TestDatabase::loseNodeOnce(const char *table, const char *event)
+{
+    // what a cluster node says when it has left the primary component, once: the flag is in a
+    // table that no rollback restores
+    runThroughClient(QByteArray("create table if not exists lose_once (n int) engine=MyISAM;\n"
+                                "insert into lose_once values (1);\nDELIMITER //\n"
+                                "create trigger lose_node_") +
+                     table + " before " + event + " on " + table +
+                     " for each row begin if (select count(*) from lose_once) > 0 then delete "
+                     "from lose_once; signal sqlstate '08S01' set mysql_errno = 1047, "
+                     "message_text = 'WSREP has not yet prepared node for application use'; end "
+                     "if; end//\n");
 }
 
 TestSite::TestSite()

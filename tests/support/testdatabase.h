@@ -22,8 +22,13 @@ public:
     db::Connection &connection() { return m_connection; }
     QString scalar(const QString &query);
     int count(const QString &table);
+    // Statements sent through the command-line client (a compound body's semicolons included).
+    void runThroughClient(const QByteArray &script);
     // wipe(): a function that deletes every ticket of vazlab, for what must not be able to write.
     void createWipeFunction();
+    // The next INSERT or UPDATE (`event`) of `table` fails as a cluster node out of the primary
+    // component answers (1047), once.
+    void loseNodeOnce(const char *table, const char *event);
 
 private:
     QString m_name;

@@ -289,3 +289,19 @@ TEST_F(TicketImportTest, numberThatIsNotAWholeNumberOfTheColumnIsRefusedBeforeAn
     EXPECT_EQ(run(weighbridge::ImportMode::Automatic), weighbridge::ImportOutcome::Imported);
     EXPECT_EQ(database.count(QStringLiteral("vazlab where cislodokla=816")), 1);
 }
+
+// A cluster node that leaves the primary component in the middle of the import (it answered
+// the connect as ready): the whole import is done again on the next node named in IP, once.
+TEST_F(TicketImportTest, aNodeLostMidImportIsLeftAndTheImportDoneAgainOnTheNext)
+{
+    database.loseNodeOnce("vazlab", "insert");
+    db::ConnectionSettings twoNodes = database.settings();
+    twoNodes.host = QStringLiteral("127.0.0.1:%1,localhost:%1").arg(twoNodes.port);
+    connection.setSettings(twoNodes);
+    EXPECT_EQ(run(weighbridge::ImportMode::Automatic), weighbridge::ImportOutcome::Imported)
+        << (dialogue.notices.isEmpty() ? std::string()
+                                       : dialogue.notices.last().text.toStdString());
+    EXPECT_EQ(database.count(QStringLiteral("vazlab where cislodokla=815")), 1);
+    EXPECT_EQ(connection.answeredBy(), QStringLiteral("localhost:%1").arg(twoNodes.port));
+    EXPECT_EQ(database.count(QStringLiteral("lose_once")), 0); // it was lost, once
+}
