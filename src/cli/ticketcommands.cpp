@@ -93,6 +93,10 @@ int watch(const QCommandLineParser &parser)
         return outcome;
     };
     hooks.reportFailure = [](const QString &failure) { err() << failure << Qt::endl; };
+    QObject::connect(&cli.connection(), &db::Connection::servedBy, [](const QString &node) {
+        out() << QDateTime::currentDateTime().toString(Qt::ISODate)
+              << " the database is now served by node " << node << Qt::endl;
+    });
     weighbridge::ImportWatch watcher(
         cli.session().paths().programIni(),
         cli.session().paths().inWorkingDir(QStringLiteral("neprijate")), hooks);

@@ -177,6 +177,7 @@ void Connection::open()
             break;
         }
     }
+    const QString servedBefore = m_answered;
     std::unique_ptr<st_mysql, Closer> handle;
     for (qsizetype i = 0; i < addresses.size() && !handle; ++i) {
         try {
@@ -190,6 +191,8 @@ void Connection::open()
         }
     }
     m_handle = std::move(handle);
+    if (!m_left.isEmpty() && m_answered != servedBefore)
+        Q_EMIT servedBy(m_answered);
     try {
         send("SET CHARACTER SET cp1250");
         send("set @@session.sql_mode=''");

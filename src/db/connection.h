@@ -84,6 +84,8 @@ public:
 
 Q_SIGNALS:
     void aboutToClose();
+    // Another node took over after the one that served was lost ("host:port").
+    void servedBy(const QString &node);
 
 private:
     friend class QueryStream; // reads a query's rows without blocking, on a connection of its own

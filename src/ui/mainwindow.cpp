@@ -118,6 +118,11 @@ void MainWindow::buildListPanel()
     connect(&m_listing, &tickets::TicketListing::loaded, this, &MainWindow::updateStatusLine);
     connect(&m_listing, &tickets::TicketListing::busyChanged, this, &MainWindow::updateStatusLine);
     connect(&m_listing, &tickets::TicketListing::readFailed, this, &reportError);
+    // a cluster node lost midway: the clerk sees which node now serves
+    connect(&m_session.connection(), &db::Connection::servedBy, this, [this](const QString &node) {
+        m_servingNode = node;
+        updateStatusLine();
+    });
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         m_menus.gridMenu->popup(m_grid->viewport()->mapToGlobal(at));
     });
@@ -205,6 +210,8 @@ void MainWindow::updateStatusLine()
         parts << QStringLiteral("Filtr: ") + m_listing.inputs().filterText;
     if (m_imports && m_imports->watch().isWatching())
         parts << QStringLiteral("Automatický příjem zapnut");
+    if (!m_servingNode.isEmpty())
+        parts << QStringLiteral("Databázi nyní obsluhuje uzel %1").arg(m_servingNode);
     m_statusLine->setText(parts.join(QStringLiteral("   |   ")));
 }
 

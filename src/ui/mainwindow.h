@@ -81,6 +81,7 @@ private:
     BottomPanel *m_bottom = nullptr;
     QLabel *m_listCaption = nullptr;
     QLabel *m_statusLine = nullptr;
+    QString m_servingNode; // the cluster node that took over after one was lost
     TicketGrid *m_grid = nullptr;
     ListCommands *m_listCommands = nullptr;
     FilterCommands *m_filter = nullptr;

@@ -7,6 +7,7 @@
 #include "weighbridge/ticketimport.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -298,10 +299,15 @@ TEST_F(TicketImportTest, aNodeLostMidImportIsLeftAndTheImportDoneAgainOnTheNext)
     db::ConnectionSettings twoNodes = database.settings();
     twoNodes.host = QStringLiteral("127.0.0.1:%1,localhost:%1").arg(twoNodes.port);
     connection.setSettings(twoNodes);
+    QSignalSpy servedBy(&connection, &db::Connection::servedBy);
     EXPECT_EQ(run(weighbridge::ImportMode::Automatic), weighbridge::ImportOutcome::Imported)
         << (dialogue.notices.isEmpty() ? std::string()
                                        : dialogue.notices.last().text.toStdString());
     EXPECT_EQ(database.count(QStringLiteral("vazlab where cislodokla=815")), 1);
     EXPECT_EQ(connection.answeredBy(), QStringLiteral("localhost:%1").arg(twoNodes.port));
     EXPECT_EQ(database.count(QStringLiteral("lose_once")), 0); // it was lost, once
+    ASSERT_EQ(servedBy.size(), 1); // said once, where the window and the watch show it
+    EXPECT_EQ(servedBy[0][0].toString(), connection.answeredBy());
+    EXPECT_EQ(run(weighbridge::ImportMode::Automatic), weighbridge::ImportOutcome::Imported);
+    EXPECT_EQ(servedBy.size(), 1);
 }
