@@ -1,5 +1,6 @@
 #include "bulkupdate.h"
 
+#include "db/causalreads.h"
 #include "db/error.h"
 #include "db/nodefailover.h"
 #include "db/scriptrunner.h"
@@ -31,7 +32,10 @@ void runForSelected(tickets::TicketListing &listing, db::Connection &connection,
     const tickets::ChangeHistory history(connection, listing.table(), action);
     const tickets::WalkedTickets walked(listing);
     const db::Script wrapped = history.wrap(script, listing.selectedTickets());
-    db::onAnyNode(connection, [&] { db::runScript(connection, wrapped); });
+    db::onAnyNode(connection, [&] {
+        const db::CausalReads causal(connection); // the history reads the rows as they stand
+        db::runScript(connection, wrapped);
+    });
     listing.finishWalk();
     if (const QStringList gone = walked.vanished(connection); !gone.isEmpty())
         throw vk::Error(tickets::WalkedTickets::vanishedMessage(gone));

@@ -1,5 +1,6 @@
 #include "settlementbatch.h"
 
+#include "db/causalreads.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/nodefailover.h"
@@ -109,6 +110,10 @@ void settleInBatches(db::Connection &connection, const QList<tickets::TicketRow>
                      QList<UnpricedTicket> &unpriced, int &settled,
                      const std::function<void(int)> &progress)
 {
+    // on a cluster node every read waits for what the cluster committed before it: a ticket
+    // another workstation settled through another node meanwhile is read as it now stands, so
+    // its history is not written a second time
+    const db::CausalReads causal(connection);
     for (qsizetype from = 0; from < tickets.size(); from += SettlementBatchSize) {
         settleBatch(connection, tickets.mid(from, SettlementBatchSize), table, history, unpriced,
                     settled);

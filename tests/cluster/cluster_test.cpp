@@ -167,10 +167,11 @@ TEST_F(ClusterTest, listReadsAreCausalOnAClusterNode)
 }
 
 // Two workstations settle the same tickets at once through two nodes, in opposite orders: the
-// certification conflicts are retried and neither stops.
+// certification conflicts are retried and neither stops, and each ticket's history holds each
+// settled column once (a settlement that changed nothing once recorded the other's change too).
 TEST_F(ClusterTest, conflictingSettlementsThroughTwoNodesAreRetried)
 {
-    for (int number = 1000; number < 1040; ++number) {
+    for (int number = 1000; number < 1300; ++number) {
         database.connection().exec(
             QStringLiteral("insert into vazlab (CISLODOKLA, DATUM, NETTO, KOMODITA) values (%1, "
                            "'2026-08-15', 10000, '61')")
@@ -197,6 +198,35 @@ TEST_F(ClusterTest, conflictingSettlementsThroughTwoNodesAreRetried)
     EXPECT_NO_THROW(pricing::settleTickets(node1, ids, false));
     other.join();
     EXPECT_EQ(otherFailure, QString());
+    // a column first set is recorded once ("(prázdné) → value"), not by both workstations
+    EXPECT_EQ(onNode2(QStringLiteral("select count(*) from (select idvazlab, sloupec from "
+                                     "vazlabzmeny where puvodni is null group by idvazlab, "
+                                     "sloupec having count(*) > 1) twice")),
+              QStringLiteral("0"));
+    EXPECT_NE(onNode2(QStringLiteral("select count(*) from vazlabzmeny")), QStringLiteral("0"));
+}
+
+// A node cut off from the others just before an import may still answer the connect as ready
+// and then refuse midway: the import is done on the next node named, once.
+TEST_F(ClusterTest, aNodeIsolatedJustBeforeAnImportPassesItToTheNext)
+{
+    db::Connection node1;
+    node1.setSettings(onNodes({1}));
+    const auto ready = [&] {
+        return node1.query(QStringLiteral("show status like 'wsrep_ready'")).text(0, 1);
+    };
+    db::Connection program;
+    program.setSettings(onNodes({1, 2}));
+    writeTicket(960);
+    node1.exec(QStringLiteral("set global wsrep_provider_options='gmcast.isolate=1'"));
+    EXPECT_EQ(
+        weighbridge::importTicket(program, import, weighbridge::ImportMode::Automatic, dialogue),
+        weighbridge::ImportOutcome::Imported)
+        << dialogue.lastMessage().toStdString();
+    node1.exec(QStringLiteral("set global wsrep_provider_options='gmcast.isolate=0'"));
+    EXPECT_EQ(onNode2(QStringLiteral("select count(*) from vazlab where CISLODOKLA=960")),
+              QStringLiteral("1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ready() == QStringLiteral("ON"); }, 60000));
 }
 
 TEST_F(ClusterTest, aNodeLostMidWorkLosesNoTicket)
