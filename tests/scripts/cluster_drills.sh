@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The operator's drills on a cluster of its own: every node killed then started, one node lost
-# and the cluster stopped and started, a node brought back with start-node, a start while some
-# nodes run, a stop that finds nodes the env file forgot. No committed row may be lost; every
+# and the cluster stopped and started, a node brought back with start-node (also to a survivor
+# that lost its quorum), a start while some nodes run, a stop that finds nodes the env file
+# forgot. No committed row may be lost; every
 # node must end with the same rows. Runs only with the cluster tests (scripts/test --cluster).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -75,6 +76,23 @@ cluster start-node 3
 load
 tail -n +"$((log_lines + 1))" "$VK_CLUSTER_DIR/node3/error.log" | grep -q "IST received" ||
   problem "node 3 did not catch up incrementally"
+every_node_holds_every_row
+
+step "nodes 2 and 3 killed, the survivor without quorum; start-node 2 restores it at once"
+kill_nodes 2 3
+for _ in $(seq 1 60); do # until the survivor notices it is alone
+  cluster status >/dev/null || break
+  sleep 0.5
+done
+shown=$(cluster status) && problem "status says quorum with one node of three"
+grep -qx "node 1: up (port [0-9]*), cluster size 1, non-Primary, [A-Za-z]*, position [0-9]*" <<<"$shown" ||
+  problem "status of the survivor: $shown"
+started=$SECONDS
+timeout 120 "$top/scripts/cluster" start-node 2 || problem "start-node 2 on a survivor without quorum failed"
+[ $((SECONDS - started)) -le 60 ] || problem "start-node 2 took $((SECONDS - started)) s"
+cluster start-node 3
+load
+write_rows 4 1 2 3
 every_node_holds_every_row
 
 step "start while nodes 2 and 3 run joins node 1 to them"
