@@ -12,12 +12,16 @@ CausalReads::CausalReads(Connection &connection)
     if (!m_connection.isClusterNode())
         return;
     m_connection.exec(QStringLiteral("set session wsrep_sync_wait=1"));
+    m_connection.m_causalReads = true;
     m_set = true;
 }
 
 CausalReads::~CausalReads()
 {
-    if (!m_set || !m_connection.isOpen())
+    if (!m_set)
+        return;
+    m_connection.m_causalReads = false;
+    if (!m_connection.isOpen())
         return; // a new session starts without
     try {
         m_connection.exec(QStringLiteral("set session wsrep_sync_wait=0"));

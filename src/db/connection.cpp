@@ -197,6 +197,8 @@ void Connection::open()
         send("SET CHARACTER SET cp1250");
         send("set @@session.sql_mode=''");
         send("SET names cp1250");
+        if (m_causalReads && m_clusterNode) // a node taken over midway reads causally too
+            send("set session wsrep_sync_wait=1");
         if (!m_autoCommit && mysql_autocommit(m_handle.get(), false))
             fail();
     } catch (...) {

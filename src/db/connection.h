@@ -89,6 +89,7 @@ Q_SIGNALS:
 
 private:
     friend class QueryStream; // reads a query's rows without blocking, on a connection of its own
+    friend class CausalReads; // its setting is set again on a connection made anew meanwhile
 
     struct Closer {
         void operator()(st_mysql *handle) const;
@@ -106,6 +107,7 @@ private:
     bool m_autoCommit = true;
     bool m_lost = false; // the server went away; the next statement reconnects
     bool m_clusterNode = false;
+    bool m_causalReads = false; // wsrep_sync_wait=1 asked for, also after a reconnect
     bool m_nonBlocking = false; // made for the client library's non-blocking calls
     QString m_answered;
     QString m_left; // a node left for lost: tried last at the next connect
