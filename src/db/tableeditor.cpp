@@ -119,10 +119,10 @@ RowAsRead RowAsRead::of(const ResultSet &rows, int row, const QStringList &names
     return read;
 }
 
-RowChangedError::RowChangedError(const QString &table, const RowAsRead &read, const RowAsRead &now)
-    : vk::Error(changedRowMessage(table, now.columns.isEmpty(), changesBetween(read, now)))
-    , m_now(now)
-    , m_changes(changesBetween(read, now))
+RowChangedError::RowChangedError(const QString &table, RowAsRead now, QList<Change> changes)
+    : vk::Error(changedRowMessage(table, now.columns.isEmpty(), changes))
+    , m_now(std::move(now))
+    , m_changes(std::move(changes))
 {
 }
 
@@ -135,10 +135,12 @@ void lockRowAsRead(Connection &connection, const QString &table, const RowAsRead
         connection.query(QStringLiteral("select id, ") + names.join(QStringLiteral(", ")) +
                          QStringLiteral(" from ") + table + QStringLiteral(" where id=") +
                          QString::number(read.id) + QStringLiteral(" for update"));
-    const RowAsRead now =
-        rows.rowCount() == 0 ? RowAsRead{read.id, {}, {}} : RowAsRead::of(rows, 0, names);
-    if (now.columns.isEmpty() || !changesBetween(read, now).isEmpty())
-        throw RowChangedError(table, read, now);
+    if (rows.rowCount() == 0)
+        throw RowChangedError(table, RowAsRead{read.id, {}, {}}, {});
+    RowAsRead now = RowAsRead::of(rows, 0, names);
+    QList<RowChangedError::Change> changes = changesBetween(read, now);
+    if (!changes.isEmpty())
+        throw RowChangedError(table, std::move(now), std::move(changes));
 }
 
 TableEditor::TableEditor(Connection &connection, QString table)

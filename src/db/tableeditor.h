@@ -34,7 +34,8 @@ public:
         QString was;
         QString now;
     };
-    RowChangedError(const QString &table, const RowAsRead &read, const RowAsRead &now);
+    // `now` without columns: the row was deleted.
+    RowChangedError(const QString &table, RowAsRead now, QList<Change> changes);
 
     bool deleted() const { return m_now.columns.isEmpty(); }
     const QList<Change> &changes() const { return m_changes; }

@@ -32,10 +32,10 @@ void runForSelected(tickets::TicketListing &listing, db::Connection &connection,
     const tickets::ChangeHistory history(connection, listing.table(), action);
     const tickets::WalkedTickets walked(listing);
     const db::Script wrapped = history.wrap(script, listing.selectedTickets());
-    db::onAnyNode(connection, [&] {
+    {
         const db::CausalReads causal(connection); // the history reads the rows as they stand
-        db::runScript(connection, wrapped);
-    });
+        db::onAnyNode(connection, [&] { db::runScript(connection, wrapped); });
+    }
     listing.finishWalk();
     if (const QStringList gone = walked.vanished(connection); !gone.isEmpty())
         throw vk::Error(tickets::WalkedTickets::vanishedMessage(gone));

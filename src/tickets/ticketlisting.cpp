@@ -309,6 +309,14 @@ QList<TicketId> TicketListing::selectedTickets() const
     return ids;
 }
 
+QList<TicketRow> TicketListing::selectedRows() const
+{
+    QList<TicketRow> selected;
+    for (int row : selectedPositions())
+        selected.append(TicketRow(rows(), row));
+    return selected;
+}
+
 int TicketListing::selectedCount() const
 {
     return int(selectedPositions().size());
@@ -338,16 +346,13 @@ void TicketListing::walkSelectedTogether(
     const std::function<void(const QList<TicketRow> &rows, int &settled)> &settle)
 {
     waitForAllRows();
-    const QList<int> positions = selectedPositions();
-    QList<TicketRow> selected;
-    for (int row : positions)
-        selected.append(TicketRow(rows(), row));
+    const QList<TicketRow> selected = selectedRows();
     int settled = 0;
     try {
         settle(selected, settled);
     } catch (...) {
-        if (settled < positions.size())
-            setCurrentRow(positions[settled]);
+        if (settled < selected.size())
+            setCurrentRow(selected[settled].position());
         throw;
     }
     finishWalk();

@@ -76,6 +76,7 @@ public:
     bool multiSelect() const { return m_multiSelect; }
     void setMultiSelect(bool on);
     QList<TicketId> selectedTickets() const; // in list order
+    QList<TicketRow> selectedRows() const;   // in list order, of the rows arrived
     int selectedCount() const;
     // The selected tickets, or the current one when none is selected.
     QList<TicketId> chosenTickets() const;

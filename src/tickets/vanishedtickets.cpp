@@ -11,16 +11,8 @@ WalkedTickets::WalkedTickets(TicketListing &listing)
     : m_table(listing.table())
 {
     listing.waitForAllRows();
-    const QList<TicketId> ids = listing.selectedTickets();
-    const QSet<TicketId> chosen(ids.cbegin(), ids.cend());
-    const int id = listing.rows().columnIndex(QStringLiteral("id"));
-    const int number = listing.rows().columnIndex(QStringLiteral("CISLODOKLA"));
-    for (int row = 0; id >= 0 && row < listing.rowCount(); ++row) {
-        const TicketId ticket = listing.rows().toInteger(row, id);
-        if (chosen.contains(ticket))
-            m_tickets.append(
-                {ticket, number >= 0 ? listing.rows().text(row, number) : QString::number(ticket)});
-    }
+    for (const TicketRow &row : listing.selectedRows())
+        m_tickets.append({row.id(), row.text(QStringLiteral("CISLODOKLA"))});
 }
 
 QStringList WalkedTickets::vanished(db::Connection &connection) const
