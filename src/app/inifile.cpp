@@ -18,6 +18,16 @@ QString withoutQuotes(const QString &value)
     return quoted ? value.mid(1, value.size() - 2) : value;
 }
 
+// A value written as it stands would read back otherwise when it has blanks at its ends or is
+// itself in quotes: such a value is written inside a pair of quotes.
+QString asWritten(const QString &value)
+{
+    const bool keptAsIs = value.trimmed() == value && withoutQuotes(value) == value;
+    return keptAsIs ? value : u'"' + value + u'"';
+}
+
+const QByteArray utf8Mark("\xEF\xBB\xBF");
+
 } // namespace
 
 IniFile::IniFile(QString path)
@@ -33,12 +43,13 @@ bool IniFile::exists() const
 void IniFile::load()
 {
     m_sections.clear();
+    m_readAsUtf8 = false;
     if (!exists())
         return;
     const QByteArray bytes = vk::readFileBytes(m_path);
-    const QByteArray utf8Mark("\xEF\xBB\xBF");
-    QString text = bytes.startsWith(utf8Mark) ? QString::fromUtf8(bytes.mid(utf8Mark.size()))
-                                              : cp1250::decode(bytes);
+    m_readAsUtf8 = bytes.startsWith(utf8Mark);
+    QString text =
+        m_readAsUtf8 ? QString::fromUtf8(bytes.mid(utf8Mark.size())) : cp1250::decode(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const QStringList lines = text.split(u'\n');
     Section *current = nullptr;
@@ -70,10 +81,13 @@ void IniFile::save() const
     for (const Section &section : m_sections) {
         text += QStringLiteral("[") + section.name + QStringLiteral("]\r\n");
         for (const auto &[key, value] : section.entries)
-            text += key + u'=' + value + QStringLiteral("\r\n");
+            text += key + u'=' + asWritten(value) + QStringLiteral("\r\n");
         text += QStringLiteral("\r\n");
     }
-    vk::writeFileBytes(m_path, cp1250::encode(text));
+    // A file read in UTF-8 stays so, and so does one holding a letter cp1250 has not: writing it
+    // in cp1250 would turn that letter into a question mark.
+    const bool inUtf8 = m_readAsUtf8 || !cp1250::unencodable(text).isEmpty();
+    vk::writeFileBytes(m_path, inUtf8 ? utf8Mark + text.toUtf8() : cp1250::encode(text));
 }
 
 IniFile::Section *IniFile::findSection(const QString &name)

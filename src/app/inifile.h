@@ -10,7 +10,7 @@ namespace app {
 // sections compare without regard to case, and a value in quotes reads without them, as the
 // Windows profile functions do. Sections and keys keep their order and spelling when the file is
 // written back. A file an editor saved in UTF-8 with a byte-order mark, or with lines ended by
-// CR alone (an old Mac editor) or LF alone, reads the same.
+// CR alone (an old Mac editor) or LF alone, reads the same, and is written back in UTF-8.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -44,6 +44,7 @@ private:
 
     QString m_path;
     QList<Section> m_sections;
+    bool m_readAsUtf8 = false;
 };
 
 } // namespace app

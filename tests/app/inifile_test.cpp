@@ -121,3 +121,41 @@ TEST(IniFile, anEditorsByteOrderMarkAndLineEndsReadTheSameAndAMissingSectionIsSa
             << error.message().toStdString();
     }
 }
+
+// What is set reads back the same after the file is written: in the file's own encoding, in UTF-8
+// when cp1250 cannot hold a letter, and in quotes when blanks or quotes at the ends would be lost.
+TEST(IniFile, aValueSetReadsBackTheSameAfterSaving)
+{
+    const struct {
+        QByteArray before;
+        QString value;
+        bool utf8After;
+    } cases[] = {
+        {"[TFsklady]\r\n", QStringLiteral("Čáslav"), false},
+        {"[TFsklady]\r\n", QStringLiteral("Sklad → Mlýn"), true},
+        {"\xEF\xBB\xBF[TFsklady]\r\n", QStringLiteral("cs_CZ\uFFFD"), true},
+        {"\xEF\xBB\xBF[TFsklady]\r\n", QStringLiteral("Čáslav"), true},
+        {"[TFsklady]\r\n", QStringLiteral("\"\""), false},
+        {"[TFsklady]\r\n", QStringLiteral("'a'"), false},
+        {"[TFsklady]\r\n", QStringLiteral(" odsazeno "), false},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vovuvaKOR.ini"));
+    for (const auto &c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.before);
+        file.close();
+        app::IniFile ini(path);
+        ini.load();
+        ini.setValue(QStringLiteral("TFsklady"), QStringLiteral("Sklad"), c.value);
+        ini.save();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().startsWith("\xEF\xBB\xBF"), c.utf8After) << c.value.toStdString();
+        file.close();
+        app::IniFile again(path);
+        again.load();
+        EXPECT_EQ(again.value(QStringLiteral("TFsklady"), QStringLiteral("Sklad")), c.value)
+            << c.value.toStdString();
+    }
+}
