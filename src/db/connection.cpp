@@ -195,7 +195,7 @@ void Connection::open()
         Q_EMIT servedBy(m_answered);
     try {
         send("SET CHARACTER SET cp1250");
-        send("set @@session.sql_mode=''");
+        send(sqlMode(m_strictWrites));
         send("SET names cp1250");
         if (m_causalReads && m_clusterNode) // a node taken over midway reads causally too
             send("set session wsrep_sync_wait=1");
@@ -205,6 +205,13 @@ void Connection::open()
         m_handle.reset();
         throw;
     }
+}
+
+// An empty mode: double-quoted text and backslash escapes as the program's statements expect.
+// Strict adds only the refusal of values a column cannot hold.
+QByteArrayView Connection::sqlMode(bool strict)
+{
+    return strict ? "set @@session.sql_mode='STRICT_ALL_TABLES'" : "set @@session.sql_mode=''";
 }
 
 bool Connection::answers()

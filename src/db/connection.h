@@ -88,8 +88,9 @@ Q_SIGNALS:
     void servedBy(const QString &node);
 
 private:
-    friend class QueryStream; // reads a query's rows without blocking, on a connection of its own
-    friend class CausalReads; // its setting is set again on a connection made anew meanwhile
+    friend class QueryStream;  // reads a query's rows without blocking, on a connection of its own
+    friend class CausalReads;  // its setting is set again on a connection made anew meanwhile
+    friend class StrictWrites; // the same
 
     struct Closer {
         void operator()(st_mysql *handle) const;
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<st_mysql, Closer> connectTo(const QString &host, unsigned int port);
     void ensureOpen();
     static void requireSingle(QByteArrayView statement);
+    static QByteArrayView sqlMode(bool strict);
     [[noreturn]] void fail(QByteArrayView statement = {});
     void send(QByteArrayView statement);
     void sendBatch(const QList<QByteArray> &statements,
@@ -107,8 +109,9 @@ private:
     bool m_autoCommit = true;
     bool m_lost = false; // the server went away; the next statement reconnects
     bool m_clusterNode = false;
-    bool m_causalReads = false; // wsrep_sync_wait=1 asked for, also after a reconnect
-    bool m_nonBlocking = false; // made for the client library's non-blocking calls
+    bool m_causalReads = false;  // wsrep_sync_wait=1 asked for, also after a reconnect
+    bool m_strictWrites = false; // values the columns cannot hold refused, also after a reconnect
+    bool m_nonBlocking = false;  // made for the client library's non-blocking calls
     QString m_answered;
     QString m_left; // a node left for lost: tried last at the next connect
     std::unique_ptr<st_mysql, Closer> m_handle;

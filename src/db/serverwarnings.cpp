@@ -22,7 +22,9 @@ QString columnNamed(const QString &message)
     return {};
 }
 
-QString czech(const ServerWarning &warning)
+} // namespace
+
+QString refusalReason(const ServerWarning &warning)
 {
     const QString column = columnNamed(warning.message);
     switch (warning.code) {
@@ -36,13 +38,11 @@ QString czech(const ServerWarning &warning)
     }
 }
 
-} // namespace
-
 QString refusedWriteMessage(const QList<ServerWarning> &warnings)
 {
     QStringList reasons;
     for (const ServerWarning &warning : warnings)
-        reasons << czech(warning);
+        reasons << refusalReason(warning);
     reasons.removeDuplicates();
     return QStringLiteral("Nic nebylo uloženo, server by zapsal jinou hodnotu, než byla zadána: ") +
            reasons.join(QStringLiteral("; ")) + u'.';

@@ -1,9 +1,12 @@
 #include "bulkupdate.h"
 
 #include "db/causalreads.h"
+#include "db/dberror.h"
 #include "db/error.h"
 #include "db/nodefailover.h"
 #include "db/scriptrunner.h"
+#include "db/serverwarnings.h"
+#include "db/strictwrites.h"
 #include "tickets/changehistory.h"
 #include "tickets/ticketlisting.h"
 #include "tickets/vanishedtickets.h"
@@ -32,9 +35,16 @@ void runForSelected(tickets::TicketListing &listing, db::Connection &connection,
     const tickets::ChangeHistory history(connection, listing.table(), action);
     const tickets::WalkedTickets walked(listing);
     const db::Script wrapped = history.wrap(script, listing.selectedTickets());
-    {
+    try {
         const db::CausalReads causal(connection); // the history reads the rows as they stand
+        const db::StrictWrites strict(connection);
         db::onAnyNode(connection, [&] { db::runScript(connection, wrapped); });
+    } catch (const db::DbError &error) {
+        if (!db::isRefusedValue(int(error.code())))
+            throw;
+        throw db::DbError(error.code(),
+                          db::refusedWriteMessage({{int(error.code()), error.message()}}),
+                          error.statement());
     }
     listing.finishWalk();
     if (const QStringList gone = walked.vanished(connection); !gone.isEmpty())

@@ -6,6 +6,7 @@
 #include "db/scriptrunner.h"
 #include "pricestatements.h"
 #include "settlementbatch.h"
+#include "settlementwording.h"
 #include "tickets/changehistory.h"
 #include "tickets/listquery.h"
 #include "tickets/ticketlisting.h"
@@ -76,6 +77,11 @@ const QStringList &settlementColumns()
     return columns;
 }
 
+QString settlementAction()
+{
+    return QStringLiteral("cena");
+}
+
 namespace {
 
 // A ticket's five look-ups, in the order of SettlementLookups.
@@ -144,13 +150,8 @@ db::Script settlementScript(const tickets::TicketRow &ticket, const SettlementLo
     append(script, deductionUpdate(table, id));
     script.addLine(QStringLiteral("commit;"));
 
-    if (unpriced) {
-        const bool readingMissing = ticket.isNull(QStringLiteral("NECISTOTY")) ||
-                                    (moistureCorrected && ticket.isNull(QStringLiteral("VLHKOST")));
-        *unpriced = readingMissing   ? QStringLiteral("chybí vlhkost/nečistoty")
-                    : !price.found() ? QStringLiteral("bez ceníku")
-                                     : QString();
-    }
+    if (unpriced)
+        *unpriced = unpricedReason(ticket, price.found());
     return script;
 }
 
@@ -179,7 +180,7 @@ QList<UnpricedTicket> assignPrices(tickets::TicketListing &listing, db::Connecti
 {
     const QString table = listing.table();
     QList<UnpricedTicket> unpriced;
-    const tickets::ChangeHistory history(connection, table, QStringLiteral("cena"),
+    const tickets::ChangeHistory history(connection, table, settlementAction(),
                                          settlementColumns());
     const tickets::WalkedTickets walked(listing);
     listing.walkSelectedTogether([&](const QList<tickets::TicketRow> &tickets, int &settled) {
@@ -199,7 +200,7 @@ QList<UnpricedTicket> settleTickets(db::Connection &connection, const QList<tick
     const QString table = tickets::ticketTable(archive);
     QList<UnpricedTicket> unpriced;
     int settled = 0;
-    const tickets::ChangeHistory history(connection, table, QStringLiteral("cena"),
+    const tickets::ChangeHistory history(connection, table, settlementAction(),
                                          settlementColumns());
     for (qsizetype from = 0; from < ids.size(); from += SettlementBatchSize) {
         const QList<tickets::TicketId> batch = ids.mid(from, SettlementBatchSize);

@@ -23,7 +23,7 @@ namespace pricing {
 // A ticket the settlement left without a price or a total, and why.
 struct UnpricedTicket {
     QString number; // CISLODOKLA
-    QString reason; // "chybí vlhkost/nečistoty", "bez ceníku"
+    QString reason; // "nečistoty neuvedeny", "bez ceníku", a value the server refused
 };
 
 // What the settlement looks up for one ticket, in one batch: none of the look-ups writes, so
@@ -42,6 +42,8 @@ std::vector<SettlementLookups> lookUpSettlements(db::Connection &connection,
 
 // The columns a ticket's settlement script writes.
 const QStringList &settlementColumns();
+// What the settlement's changes are called in the tickets' history.
+QString settlementAction();
 
 // One ticket's script from its look-ups. table: vazlab, or vazlab_arch in the archive view.
 // `unpriced`, when given, says why the ticket will end without NCCELKEM or with NC 0; empty when

@@ -24,6 +24,7 @@ struct PriceExplanation {
     QMap<QString, QString> stored; // the same columns as the ticket holds them
     bool settledBefore = false;    // the ticket has a price already
     bool differs = false;          // today's lists give other values than the ticket holds
+    QString refusal; // why the server would refuse the settlement (a value its column cannot hold)
 };
 
 PriceExplanation explainSettlement(db::Connection &connection, const tickets::TicketRow &ticket,

@@ -5,6 +5,8 @@
 #include "db/dberror.h"
 #include "db/nodefailover.h"
 #include "db/scriptrunner.h"
+#include "db/serverwarnings.h"
+#include "db/strictwrites.h"
 #include "tickets/changehistory.h"
 
 #include <QThread>
@@ -71,7 +73,9 @@ void settleBatch(db::Connection &connection, const QList<tickets::TicketRow> &ti
         }
     };
     int next = 0;
-    for (int attempt = 1;; ++attempt) {
+    int conflicts = 0;
+    int lostNodes = 0;
+    for (;;) {
         const qsizetype first = scripts.firsts[next];
         qsizetype completed = 0;
         try {
@@ -82,12 +86,23 @@ void settleBatch(db::Connection &connection, const QList<tickets::TicketRow> &ti
             const int failed = scripts.ticketOf(first + completed);
             markSettled(next, failed);
             rollBack(connection);
-            if (error.code() == ER_LOCK_DEADLOCK && attempt < db::conflictAttempts) {
-                next = failed;
-                QThread::msleep(50UL * ulong(attempt)); // lets the other commit finish first
+            if (db::isRefusedValue(int(error.code()))) {
+                // a value its column cannot hold: the ticket stays as it was, told, and the
+                // tickets after it are settled
+                unpriced.append({tickets[failed].text(QStringLiteral("CISLODOKLA")),
+                                 QStringLiteral("neoceněn, ") +
+                                     db::refusalReason({int(error.code()), error.message()})});
+                next = failed + 1;
+                if (next == tickets.size())
+                    return;
                 continue;
             }
-            if (error.isNodeLost() && attempt < db::nodeAttempts) {
+            if (error.code() == ER_LOCK_DEADLOCK && ++conflicts < db::conflictAttempts) {
+                next = failed;
+                QThread::msleep(50UL * ulong(conflicts)); // lets the other commit finish first
+                continue;
+            }
+            if (error.isNodeLost() && ++lostNodes < db::nodeAttempts) {
                 next = failed; // from the ticket whose transaction the lost node voided
                 connection.leaveNode();
                 continue;
@@ -114,6 +129,7 @@ void settleInBatches(db::Connection &connection, const QList<tickets::TicketRow>
     // another workstation settled through another node meanwhile is read as it now stands, so
     // its history is not written a second time
     const db::CausalReads causal(connection);
+    const db::StrictWrites strict(connection);
     for (qsizetype from = 0; from < tickets.size(); from += SettlementBatchSize) {
         settleBatch(connection, tickets.mid(from, SettlementBatchSize), table, history, unpriced,
                     settled);

@@ -1,8 +1,11 @@
 #include "changehistory.h"
 
+#include "columncaptions.h"
 #include "db/connection.h"
 #include "db/sqlliteral.h"
 #include "worktable.h"
+
+#include <QHash>
 
 namespace tickets {
 
@@ -161,7 +164,8 @@ HistoryStatements ChangeHistory::throughTable(const QString &where, const QStrin
 // One statement writes a row per ticket and column whose value changed: each ticket of `from`
 // (its id, number and date in `ticket`) is crossed with the columns' positions, and ELT picks
 // the position's name, old value and new value. Values are compared as bytes of their text, so
-// a change of letter case or of trailing spaces is a change too.
+// a change of letter case or of trailing spaces is a change too. A value longer than the history
+// column is kept cut, even where the change itself refuses values its columns cannot hold.
 QString ChangeHistory::insertChanges(const QString &from, const TicketColumns &ticket,
                                      const QStringList &olds, const QStringList &news) const
 {
@@ -180,7 +184,7 @@ QString ChangeHistory::insertChanges(const QString &from, const TicketColumns &t
     const QString table = m_tellsTable ? QStringLiteral("tabulka, ") : QString();
     const QString tableValue = m_tellsTable ? sql::text(m_table) + QStringLiteral(", ") : QString();
     return QStringLiteral(
-               "INSERT INTO vazlabzmeny (%10idvazlab, cislodokla, rok, sloupec, puvodni, "
+               "INSERT IGNORE INTO vazlabzmeny (%10idvazlab, cislodokla, rok, sloupec, puvodni, "
                "nova, cislopc, uzivatel, cas, akce)\r\n"
                "select %11idvazlab, cislodokla, rok, sloupec, puvodni, nova, %1 from "
                "(select %2 idvazlab, %3 cislodokla, year(%4) rok, k, elt(k, %5) "
@@ -231,15 +235,81 @@ QStringList historyOf(db::Connection &connection, const QString &table, TicketId
             .arg(sql::text(replacementAction()), inTable));
     QStringList lines;
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const auto value = [&](int column) {
-            return rows.isNull(r, column) ? QStringLiteral("(prázdné)")
-                                          : u'"' + rows.text(r, column) + u'"';
+        const QString column = rows.text(r, 2);
+        const auto value = [&](int field) {
+            return valueText(column, rows.isNull(r, field) ? QString() : rows.text(r, field));
         };
-        lines << QStringLiteral("%1  %2  %3: %4 → %5  (PC %6, %7)")
-                     .arg(rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), value(3), value(4),
+        lines << QStringLiteral("%1  %2  %3: %4 → %5  (stanice %6, %7)")
+                     .arg(valueText(QStringLiteral("DATCASVST"), rows.text(r, 0)),
+                          actionInWords(rows.text(r, 1)), columnLabel(column), value(3), value(4),
                           rows.text(r, 5), rows.text(r, 6));
     }
     return lines;
+}
+
+std::optional<HistoryEntry> latestChange(db::Connection &connection, const QString &table,
+                                         TicketId id, const QString &action)
+{
+    if (!historyKept(connection))
+        return std::nullopt;
+    const QString inTable = historyTellsTable(connection)
+                                ? QStringLiteral(" and tabulka = ") + sql::text(table)
+                                : QString();
+    const db::ResultSet rows = connection.query(
+        QStringLiteral("select cas, cislopc, uzivatel from vazlabzmeny where idvazlab = %1 and "
+                       "akce = %2%3 order by id desc limit 1")
+            .arg(id)
+            .arg(sql::text(action), inTable));
+    if (rows.rowCount() == 0)
+        return std::nullopt;
+    return HistoryEntry{
+        QDateTime::fromString(rows.text(0, 0), QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+        rows.text(0, 1), rows.text(0, 2)};
+}
+
+QString actionInWords(const QString &action)
+{
+    static const QHash<QString, QString> words{
+        {QStringLiteral("cena"), QStringLiteral("dosazení cen")},
+        {QStringLiteral("smazání"), QStringLiteral("smazání")},
+        {replacementAction(), QStringLiteral("nový příjem z váhy")},
+        {QStringLiteral("faktura"), QStringLiteral("úhrada faktury")},
+        {QStringLiteral("změna skladu"), QStringLiteral("změna skladu")},
+        {QStringLiteral("burza"), QStringLiteral("údaje burzy")},
+        {QStringLiteral("dodávka"), QStringLiteral("zápis dodávky")},
+    };
+    return words.value(action, action);
+}
+
+std::optional<TicketPlace> findTicket(db::Connection &connection, const QString &number, int year,
+                                      const QStringList &tables)
+{
+    const QString where = QStringLiteral(" where cislodokla = %1 and year(datum) = %2")
+                              .arg(sql::text(number))
+                              .arg(year);
+    for (const QString &table : tables) {
+        const db::ResultSet rows = connection.query(QStringLiteral("select id from ") + table +
+                                                    where + QStringLiteral(" order by id"));
+        if (rows.rowCount() > 0)
+            return TicketPlace{rows.toInteger(0, 0), table, false};
+    }
+    if (!historyKept(connection))
+        return std::nullopt;
+    const bool tellsTable = historyTellsTable(connection);
+    QStringList quoted;
+    for (const QString &table : tables)
+        quoted << sql::text(table);
+    const db::ResultSet rows = connection.query(
+        QStringLiteral("select idvazlab, %1 from vazlabzmeny where cislodokla = %2 and rok = %3%4 "
+                       "order by id desc limit 1")
+            .arg(tellsTable ? QStringLiteral("tabulka") : QStringLiteral("'vazlab'"),
+                 sql::text(number))
+            .arg(year)
+            .arg(tellsTable ? QStringLiteral(" and tabulka in (%1)").arg(quoted.join(u','))
+                            : QString()));
+    if (rows.rowCount() == 0)
+        return std::nullopt;
+    return TicketPlace{rows.toInteger(0, 0), rows.text(0, 1), true};
 }
 
 } // namespace tickets

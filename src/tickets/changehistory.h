@@ -3,8 +3,10 @@
 #include "db/script.h"
 #include "tickets/ticketrow.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -89,7 +91,34 @@ QString takeHistoryNotice();
 QString historyOffText();
 
 // A ticket's history in its table (vazlab or vazlab_arch), oldest first: a line per changed
-// column, including those of the tickets an import replaced by it.
+// column, including those of the tickets an import replaced by it, as a clerk reads it: the time
+// and the action in words, the column by its title, the values in the workstation's form, the
+// workstation and the user.
 QStringList historyOf(db::Connection &connection, const QString &table, TicketId id);
+
+// One action's mark in a ticket's history.
+struct HistoryEntry {
+    QDateTime time;
+    QString workstation;
+    QString user;
+};
+// The latest change `action` made to the ticket (a row of vazlabzmeny); none when the history
+// is not kept or tells none.
+std::optional<HistoryEntry> latestChange(db::Connection &connection, const QString &table,
+                                         TicketId id, const QString &action);
+
+// What the history calls an action ("cena"), in words ("dosazení cen").
+QString actionInWords(const QString &action);
+
+// Where a ticket given by its number and year is: its id and table, looked up in vazlab, then
+// in vazlab_arch, then in the history (a ticket deleted since); the tables to look in may be
+// narrowed to one. Nothing when none knows it.
+struct TicketPlace {
+    TicketId id = 0;
+    QString table;
+    bool deleted = false;
+};
+std::optional<TicketPlace> findTicket(db::Connection &connection, const QString &number, int year,
+                                      const QStringList &tables);
 
 } // namespace tickets

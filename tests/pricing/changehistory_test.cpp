@@ -56,8 +56,9 @@ TEST_F(ChangeHistoryTest, eachChangedColumnIsOneRowWithItsOldAndNewValueExactly)
         << history().toStdString();
     const QStringList lines = tickets::historyOf(connection, QStringLiteral("vazlab"), 7);
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(
-        lines[0].endsWith(QStringLiteral("  zkouška  SKLAD: \"A's\" → \"x\"y'z\"  (PC 04, vahy)")))
+    // a text in quotes, the column by its title
+    EXPECT_TRUE(lines[0].endsWith(
+        QStringLiteral("  zkouška  Sklad (SKLAD): „A's“ → „x\"y'z“  (stanice 04, vahy)")))
         << lines[0].toStdString();
 }
 

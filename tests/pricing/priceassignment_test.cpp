@@ -132,7 +132,8 @@ TEST_F(PriceAssignmentTest, selectedTicketsAreSettledByTheRulesOfBothPriceLists)
     for (const pricing::UnpricedTicket &ticket : unpriced)
         told << ticket.number + u' ' + ticket.reason;
     EXPECT_EQ(told, (QStringList{QStringLiteral("3 bez ceníku"), QStringLiteral("4 bez ceníku"),
-                                 QStringLiteral("11 chybí vlhkost/nečistoty")}));
+                                 QStringLiteral("11 nečistoty neuvedeny, vlhkost neuvedena "
+                                                "(korekce „62“)")}));
     for (const Case &c : cases) {
         // the tickets without a partner row keep the ICO and DIC they had
         QString expected = QString::fromLatin1(c.settled);
@@ -317,8 +318,8 @@ TEST_F(PriceAssignmentTest, theExplanationGivesTheFiguresTheSettlementWrites)
     EXPECT_TRUE(explained[1].lines.contains(QStringLiteral("Srážka vlhkosti: 20") + nbsp +
                                             QStringLiteral("000 kg × (15,00 − 14,00) % = 200 kg")))
         << explained[1].lines.join(u'\n').toStdString();
-    EXPECT_TRUE(
-        explained[11].lines.contains(QStringLiteral("Celkem: bez ceny (chybí vlhkost/nečistoty)")));
+    EXPECT_TRUE(explained[11].lines.contains(
+        QStringLiteral("Celkem bez ceny: nečistoty neuvedeny, vlhkost neuvedena (korekce „62“)")));
 
     database.connection().exec(QStringLiteral("update vazlabcenik set PC=5200 where id=1"));
     listing.rebuild();
@@ -327,10 +328,15 @@ TEST_F(PriceAssignmentTest, theExplanationGivesTheFiguresTheSettlementWrites)
         connection, tickets::TicketRow(listing.rows(), 0), QStringLiteral("vazlab"));
     EXPECT_TRUE(again.settledBefore);
     EXPECT_TRUE(again.differs);
-    EXPECT_TRUE(again.lines.last().startsWith(
-        QStringLiteral("Dnešní ceníky by daly jiné hodnoty: cena 5") + nbsp +
-        QStringLiteral("000,00 → 5") + nbsp + QStringLiteral("200,00 Kč/t")))
-        << again.lines.last().toStdString();
+    // every column that differs, named, and no other
+    EXPECT_EQ(
+        again.lines.mid(again.lines.indexOf(QStringLiteral("Dnešní ceníky by daly jiné hodnoty:"))),
+        (QStringList{QStringLiteral("Dnešní ceníky by daly jiné hodnoty:"),
+                     QStringLiteral("  Nákupní cena (NC): 5") + nbsp +
+                         QStringLiteral("000,00 → 5") + nbsp + QStringLiteral("200,00"),
+                     QStringLiteral("  Nákup celkem (NCCELKEM): 98") + nbsp +
+                         QStringLiteral("000,00 → 101") + nbsp + QStringLiteral("920,00")}))
+        << again.lines.join(u'\n').toStdString();
     EXPECT_EQ(settled(1), QStringLiteral("A1|CZA1|3600.00|0.00|5000.00|1.0000|200.00|200.00|"
                                          "19600.00|98000.00")); // the ticket keeps its price
 }
