@@ -21,6 +21,8 @@ namespace {
 
 const QString Archive = QStringLiteral("archive");
 const QString Id = QStringLiteral("id");
+const QString Number = QStringLiteral("number");
+const QString Year = QStringLiteral("year");
 
 QCommandLineOption archiveOption()
 {
@@ -144,20 +146,44 @@ int explain(const QCommandLineParser &parser)
     return Done;
 }
 
-// A ticket's change history, oldest first.
+// The ticket a history is asked for: by its id in the table chosen, or by its number and year,
+// looked up in the current tickets, then in the archive, then among those deleted.
+tickets::TicketPlace historyTicket(db::Connection &connection, const QCommandLineParser &parser)
+{
+    if (parser.isSet(Id))
+        return {ticketId(parser), tickets::ticketTable(parser.isSet(Archive)), false};
+    const QString number = QString::number(wholeNumber(Number, required(parser, Number)));
+    const qint64 year = wholeNumber(Year, required(parser, Year));
+    const QStringList tables = parser.isSet(Archive) ? QStringList{tickets::ticketTable(true)}
+                                                     : QStringList{tickets::ticketTable(false),
+                                                                   tickets::ticketTable(true)};
+    const std::optional<tickets::TicketPlace> place =
+        tickets::findTicket(connection, number, int(year), tables);
+    if (!place)
+        throw vk::Error(QStringLiteral("Vážní list %1 z roku %2 není v tabulce %3 ani v historii "
+                                       "změn.")
+                            .arg(number)
+                            .arg(year)
+                            .arg(tables.join(QStringLiteral(" ani "))));
+    return *place;
+}
+
+// A ticket's change history, oldest first, under a line naming the ticket and its table.
 int history(const QCommandLineParser &parser)
 {
-    const tickets::TicketId id = ticketId(parser);
+    if ((parser.isSet(Number) || parser.isSet(Year)) == parser.isSet(Id))
+        throw WrongUseError(QStringLiteral("give either --id, or --number and --year"));
     CliSession cli;
     cli.connectAsProgram();
-    if (!tickets::historyKept(cli.connection()))
+    db::Connection &connection = cli.connection();
+    if (!tickets::historyKept(connection))
         throw vk::Error(tickets::historyOffText());
-    const QString table = tickets::ticketTable(parser.isSet(Archive));
-    const QStringList lines = tickets::historyOf(cli.connection(), table, id);
-    // a deleted ticket still has its history; a ticket never there is said, as explain says it
-    if (lines.isEmpty())
-        pricing::ticketById(cli.connection(), table, id);
-    for (const QString &line : lines)
+    const tickets::TicketPlace place = historyTicket(connection, parser);
+    const QString heading = tickets::historyHeading(connection, place.table, place.id);
+    if (heading.isEmpty()) // a ticket never there is said, as explain says it
+        pricing::ticketById(connection, place.table, place.id);
+    out() << heading << '\n';
+    for (const QString &line : tickets::historyOf(connection, place.table, place.id))
         out() << line << '\n';
     return Done;
 }
@@ -235,9 +261,12 @@ QList<Command> ticketCommands()
          0,
          explain},
         {QStringLiteral("history"),
-         QStringLiteral("--id N [--archive]"),
+         QStringLiteral("--id N | --number N --year Y [--archive]"),
          QStringLiteral("the changes the program made to a ticket (Historie změn)"),
-         {idOption(QStringLiteral("the ticket's id")), archiveOption()},
+         {idOption(QStringLiteral("the ticket's id")),
+          valueOption(Number, QStringLiteral("N"), QStringLiteral("the ticket's number")),
+          valueOption(Year, QStringLiteral("Y"), QStringLiteral("the year of the ticket's date")),
+          archiveOption()},
          {},
          0,
          history},

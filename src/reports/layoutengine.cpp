@@ -104,8 +104,10 @@ public:
                                     ? error.message
                                     : m_object + QStringLiteral(": ") + error.message});
         }
-        fillTotalPages();
-        return {m_report, std::move(m_pages), m_missing, {}};
+        PreparedReport out{m_report, std::move(m_pages), m_missing, {}};
+        if (m_options.pagesBefore == 0)
+            fillTotalPages(out);
+        return out;
     }
 
     // ExpressionContext
@@ -146,7 +148,7 @@ public:
         if (key == QStringLiteral("TIME"))
             return QDateTime(QDate(1899, 12, 30), m_options.printedAt.time(), Qt::UTC);
         if (key == QStringLiteral("PAGE") || key == QStringLiteral("PAGE#"))
-            return int(m_pages.size()) - m_firstNumberedPage;
+            return m_options.pagesBefore + int(m_pages.size()) - m_firstNumberedPage;
         if (key == QStringLiteral("TOTALPAGES") || key == QStringLiteral("TOTALPAGES#"))
             return totalPagesMark();
         if (key == QStringLiteral("LINE"))
@@ -889,16 +891,6 @@ private:
                 p.rect.setBottom(b.height);
     }
 
-    void fillTotalPages()
-    {
-        const QString mark = totalPagesMark();
-        const QString total = QString::number(m_pages.size());
-        for (PreparedPage &page : m_pages)
-            for (PagePrimitive &p : page.items)
-                if (p.text.contains(mark))
-                    p.text.replace(mark, total);
-    }
-
     std::shared_ptr<const ReportTemplate> m_report;
     const RowSource &m_rows;
     PrepareOptions m_options;
@@ -945,6 +937,16 @@ PreparedReport prepareReport(std::shared_ptr<const ReportTemplate> report, const
     if (!report)
         return {};
     return Engine(std::move(report), rows, options).run();
+}
+
+void fillTotalPages(PreparedReport &report)
+{
+    const QString mark = totalPagesMark();
+    const QString total = QString::number(report.pages.size());
+    for (PreparedPage &page : report.pages)
+        for (PagePrimitive &p : page.items)
+            if (p.text.contains(mark))
+                p.text.replace(mark, total);
 }
 
 } // namespace reports

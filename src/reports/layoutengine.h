@@ -16,7 +16,13 @@ struct PrepareOptions {
     // The program's own prints have one data set: a detail band bound to another prints
     // nothing, and the user is told. A print over any query gives its rows to every data set.
     bool oneDataSet = false;
+    // A report printed behind another's pages in one document: its [Page#] counts on from the
+    // pages before it, and its [TotalPages#] waits for the whole document (fillTotalPages).
+    int pagesBefore = 0;
 };
+
+// Puts the document's number of pages where its pages print [TotalPages#].
+void fillTotalPages(PreparedReport &report);
 
 // Why a report could not be made: the template's faults and the first expression that failed.
 class PrepareError : public vk::Error {

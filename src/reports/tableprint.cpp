@@ -67,7 +67,11 @@ void appendPriceExplanations(const app::AppPaths &paths, db::Connection &connect
                 explainedCount(first + int(i) + 1);
         }
     }
-    report.append(prepareFromFile(paths, path, rows, options));
+    // the explanations' pages are numbered on from the table's, out of the whole document's
+    PrepareOptions behind = options;
+    behind.pagesBefore = int(report.pages.size());
+    report.append(prepareFromFile(paths, path, rows, behind));
+    fillTotalPages(report);
 }
 
 } // namespace reports

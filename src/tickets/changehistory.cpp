@@ -247,6 +247,33 @@ QStringList historyOf(db::Connection &connection, const QString &table, TicketId
     return lines;
 }
 
+QString historyHeading(db::Connection &connection, const QString &table, TicketId id)
+{
+    const db::ResultSet ticket = connection.query(
+        QStringLiteral("select CISLODOKLA, DATUM from %1 where id = %2").arg(table).arg(id));
+    if (ticket.rowCount() > 0)
+        return QStringLiteral("Vážní list %1 ze dne %2, id %3, tabulka %4")
+            .arg(ticket.text(0, 0), valueText(QStringLiteral("DATUM"), ticket.text(0, 1)))
+            .arg(id)
+            .arg(table);
+    if (!historyKept(connection))
+        return {};
+    const QString inTable = historyTellsTable(connection)
+                                ? QStringLiteral(" and tabulka = ") + sql::text(table)
+                                : QString();
+    const db::ResultSet gone = connection.query(
+        QStringLiteral("select cislodokla, rok from vazlabzmeny where idvazlab = %1%2 order by id "
+                       "desc limit 1")
+            .arg(id)
+            .arg(inTable));
+    if (gone.rowCount() == 0)
+        return {};
+    return QStringLiteral("Vážní list %1 z roku %2, id %3, v tabulce %4 už není")
+        .arg(gone.text(0, 0), gone.text(0, 1))
+        .arg(id)
+        .arg(table);
+}
+
 std::optional<HistoryEntry> latestChange(db::Connection &connection, const QString &table,
                                          TicketId id, const QString &action)
 {

@@ -96,6 +96,10 @@ QString historyOffText();
 // workstation and the user.
 QStringList historyOf(db::Connection &connection, const QString &table, TicketId id);
 
+// Which ticket a history is of: "Vážní list 4001 ze dne 5.1.2026, id 41, tabulka vazlab", or for
+// one deleted since, its number and year from the history; empty when neither knows the id.
+QString historyHeading(db::Connection &connection, const QString &table, TicketId id);
+
 // One action's mark in a ticket's history.
 struct HistoryEntry {
     QDateTime time;

@@ -67,6 +67,7 @@ void showTicketHistory(app::Session &session, QWidget *parent)
         lines = tickets::historyOf(connection, session.listing().table(), ticket->id());
     if (lines.isEmpty())
         lines << QStringLiteral("Program tento vážní list dosud neměnil.");
+    lines.prepend(tickets::historyHeading(connection, session.listing().table(), ticket->id()));
     showLines(parent, QStringLiteral("HistorieZmen"),
               QStringLiteral("Historie změn - ") + ticket->text(QStringLiteral("CISLODOKLA")),
               lines);

@@ -1,4 +1,5 @@
 #include "app/platforminfo.h"
+#include "app/regionalformat.h"
 #include "clirun.h"
 #include "support/testdatabase.h"
 #include "support/workbookreader.h"
@@ -143,7 +144,7 @@ TEST(Cli, settleRunsThePriceAssignmentForTheTicketsGiven)
                 QStringLiteral("--id"), QStringLiteral("44")},
                site.workingDir());
     EXPECT_EQ(unpriced.exitCode, 3); // done, with tickets to look at
-    EXPECT_TRUE(unpriced.errors.contains(QStringLiteral("3 – chybí vlhkost/nečistoty")))
+    EXPECT_TRUE(unpriced.errors.contains(QStringLiteral("3 – nečistoty neuvedeny")))
         << unpriced.errors.toStdString();
     EXPECT_TRUE(unpriced.errors.contains(QStringLiteral("4 – bez ceníku")));
 
@@ -158,14 +159,39 @@ TEST(Cli, settleRunsThePriceAssignmentForTheTicketsGiven)
         << explained.output.toStdString();
     EXPECT_TRUE(explained.output.endsWith(QStringLiteral("Dnešní ceníky dávají tytéž hodnoty.\n")));
 
-    // the settlement is in the ticket's history
-    const Outcome history =
-        runCli({QStringLiteral("history"), QStringLiteral("--id"), QStringLiteral("41")},
-               site.workingDir());
-    EXPECT_EQ(history.exitCode, 0) << history.errors.toStdString();
-    EXPECT_TRUE(
-        history.output.contains(QStringLiteral("  cena  NCCELKEM: (prázdné) → \"98000.00\"")))
-        << history.output.toStdString();
+    // the settlement is in the ticket's history, found by its id or by its number and year
+    const QString year = QString::number(QDate::currentDate().year());
+    for (const QStringList &ticket : {QStringList{QStringLiteral("--id"), QStringLiteral("41")},
+                                      QStringList{QStringLiteral("--number"), QStringLiteral("1"),
+                                                  QStringLiteral("--year"), year}}) {
+        const Outcome history = runCli(QStringList{QStringLiteral("history")} + ticket,
+                                       site.workingDir(), "cs_CZ.UTF-8");
+        EXPECT_EQ(history.exitCode, 0) << history.errors.toStdString();
+        const QString output = QString(history.output).replace(QChar(0xA0), u' ');
+        EXPECT_TRUE(output.startsWith(
+            QStringLiteral("Vážní list 1 ze dne %1, id 41, tabulka "
+                           "vazlab\n")
+                .arg(regional::formatDate(QDate::currentDate(),
+                                          QLocale(QLocale::Czech, QLocale::CzechRepublic)))))
+            << output.toStdString();
+        EXPECT_TRUE(output.contains(
+            QStringLiteral("  dosazení cen  Nákup celkem (NCCELKEM): (prázdné) → 98 000,00  "
+                           "(stanice ")))
+            << output.toStdString();
+    }
+    const Outcome unknown = runCli({QStringLiteral("history"), QStringLiteral("--number"),
+                                    QStringLiteral("77"), QStringLiteral("--year"), year},
+                                   site.workingDir());
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.errors.contains(
+        QStringLiteral(
+            "Vážní list 77 z roku %1 není v tabulce vazlab ani vazlab_arch ani v historii změn.")
+            .arg(year)))
+        << unknown.errors.toStdString();
+    EXPECT_EQ(runCli({QStringLiteral("history"), QStringLiteral("--id"), QStringLiteral("41"),
+                      QStringLiteral("--number"), QStringLiteral("1")})
+                  .exitCode,
+              2);
 
     for (const char *command : {"settle", "explain", "history"}) {
         const Outcome missing =
@@ -325,8 +351,8 @@ TEST(Cli, printTableExplainedAppendsEachTicketsExplanationAndChangesNothing)
     for (const char *expected :
          {"Rozpis ceny", "Vážní list 601", "Vážní list 602", "ZD Kněžice",
           "Srážka vlhkosti: 10 000 kg × (16,00 − 14,50) % = 150 kg",
-          "Dnešní ceníky by daly jiné hodnoty: cena 4 800,00 → 5 000,00 Kč/t",
-          "Celkem: 7 920 kg × 5 000,00 Kč/t = 39 600,00 Kč", "Strana 1 / 1"})
+          "Dnešní ceníky by daly jiné hodnoty:", "Nákupní cena (NC): 4 800,00 → 5 000,00",
+          "Celkem: 7,92 t × 5 000,00 Kč/t = 39 600,00 Kč", "Strana 2 / 2"})
         EXPECT_TRUE(appendix.contains(QString::fromUtf8(expected))) << expected;
 }
 
