@@ -78,10 +78,20 @@ TEST_F(ReassignmentTest, invoiceAndWarehouseGoIntoTheSelectedTicketsOnly)
               QStringLiteral("faktura|-|FV 1'A,faktura|-|FV 1'A,změna skladu|12|21"));
 }
 
-TEST_F(ReassignmentTest, anInvalidInvoiceDateIsRefusedBeforeAnythingIsWritten)
+// An impossible date is refused before anything is written; an invoice number longer than its
+// column is refused by the server, said in Czech, and nothing is cut and stored.
+TEST_F(ReassignmentTest, anInvalidInvoiceDateOrATooLongNumberIsRefusedAndNothingWritten)
 {
     EXPECT_THROW(pricing::writeInvoice(listing, connection, QStringLiteral("FV 1"), QDate()),
                  vk::Error);
+    try {
+        pricing::writeInvoice(listing, connection, QString(21, u'9'), QDate(2026, 12, 1));
+        ADD_FAILURE() << "stored a number its column cannot hold";
+    } catch (const vk::Error &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Nic nebylo uloženo, server by zapsal jinou "
+                                                  "hodnotu, než byla zadána: text je delší, než "
+                                                  "sloupec CISLOFAKT pojme."));
+    }
     EXPECT_EQ(
         database.scalar(QStringLiteral("select count(*) from vazlab where CISLOFAKT is not null")),
         QStringLiteral("0"));

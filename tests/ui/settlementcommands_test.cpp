@@ -109,7 +109,8 @@ TEST_F(SettlementCommandsTest, dosaditSettlesTheSelectedTickets)
     });
     panel()->dosadit->click();
     EXPECT_EQ(errors, QStringList());
-    EXPECT_EQ(told, QStringLiteral("Bez ceny zůstaly vážní listy:\n819 – chybí vlhkost/nečistoty"));
+    EXPECT_EQ(told, QStringLiteral(
+                        "Bez ceny zůstaly vážní listy:\n819 – nečistoty neuvedeny, bez ceníku"));
     EXPECT_EQ(listing().selectedCount(), 1);
     EXPECT_EQ(column(QStringLiteral("NC")), QStringLiteral("-,-,-,-,0.00")); // no price list: 0
 }
@@ -126,8 +127,9 @@ TEST_F(SettlementCommandsTest, aTicketDeletedMeanwhileByAnotherWorkstationIsName
         box->accept();
     });
     panel()->dosadit->click();
-    EXPECT_EQ(told, QStringLiteral("Bez ceny zůstaly vážní listy:\n819 – chybí vlhkost/nečistoty"
-                                   "\n817 – mezitím smazán jinou stanicí"));
+    EXPECT_EQ(told,
+              QStringLiteral("Bez ceny zůstaly vážní listy:\n819 – nečistoty neuvedeny, bez ceníku"
+                             "\n817 – mezitím smazán jinou stanicí"));
     panel()->dosaditKc->setChecked(false);
 
     panel()->uhradaFaktur->setChecked(true);
@@ -158,7 +160,8 @@ TEST_F(SettlementCommandsTest, rozpisCenyExplainsTheCurrentTicket)
     const QString number = listing().current()->text(QStringLiteral("CISLODOKLA"));
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Vážní list ") + number + u','))
         << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Celkem: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Celkem bez ceny: nečistoty neuvedeny")))
+        << shown.toStdString();
 }
 
 // "Historie změn" lists what the program changed in the current ticket, under its action.
@@ -178,6 +181,10 @@ TEST_F(SettlementCommandsTest, historieZmenListsTheCurrentTicketsChanges)
             modal->close();
         });
     window->menus().historieZmen->trigger();
-    EXPECT_TRUE(shown.contains(QStringLiteral("faktura  CISLOFAKT: (prázdné) → \"FV 9\"")))
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Vážní list %1 ze dne ")
+                                     .arg(listing().current()->text(QStringLiteral("CISLODOKLA")))))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(
+        QStringLiteral("  úhrada faktury  Faktura č. (CISLOFAKT): (prázdné) → „FV 9“")))
         << shown.toStdString();
 }

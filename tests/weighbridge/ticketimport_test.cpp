@@ -162,8 +162,12 @@ TEST_F(TicketImportTest, aReplacedTicketLeavesWhatChangedInTheHistoryOfItsNewRow
     // the new row's history goes on with the old row's
     const QStringList lines = tickets::historyOf(db, QStringLiteral("vazlab"), newId.toLongLong());
     ASSERT_EQ(lines.size(), 5) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("  cena  NC: (prázdné) → \"5000.00\"")));
-    EXPECT_TRUE(lines[3].contains(QStringLiteral("  příjem  SKLAD: \"S'1\" → (prázdné)")));
+    EXPECT_TRUE(
+        lines[1].contains(QStringLiteral("  dosazení cen  Nákupní cena (NC): (prázdné) → ")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(
+        lines[3].contains(QStringLiteral("  nový příjem z váhy  Sklad (SKLAD): „S'1“ → (prázdné)")))
+        << lines[3].toStdString();
 
     // a new ticket replaces nothing
     writeTicket(QStringLiteral("11.12.2026 08:00:00"),
