@@ -26,12 +26,12 @@ void showLines(QWidget *parent, const QString &objectName, const QString &title,
     auto *text = new QPlainTextEdit(lines.join(u'\n'));
     text->setObjectName(objectName + QStringLiteral("Text"));
     text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth); // a long line read whole, copied whole
     layout->addWidget(text);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    dialog.resize(760, 420);
+    dialog.resize(900, 460);
     dialog.exec();
 }
 
