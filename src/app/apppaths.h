@@ -19,6 +19,9 @@ struct AppPaths {
     QString programDir;
     QString workingDir;
     QString settingsDir; // where vovuvaKOR.ini is kept; empty: the program's folder
+    // Templates a site changed: one for all its workstations, beside the connection settings;
+    // one for the machine (a group of clerks may write it); the installed ones come last.
+    QString systemTemplatesDir = QStringLiteral("/var/lib/vovuvakor/templates");
 
     QString programIni() const
     {
@@ -28,6 +31,7 @@ struct AppPaths {
     QString logonIni() const { return workingDir + QStringLiteral("/../kavrid05.ini"); }
     QString inWorkingDir(const QString &name) const { return workingDir + u'/' + name; }
     QString inProgramDir(const QString &name) const { return programDir + u'/' + name; }
+    QString siteTemplatesDir() const { return workingDir + QStringLiteral("/../fr3"); }
 };
 
 // The paths of the program started from `programDir` in the current directory. Its settings

@@ -4,11 +4,30 @@
 #include "layoutengine.h"
 #include "reporttemplate.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace reports {
+
+QStringList templateFolders(const app::AppPaths &paths)
+{
+    return {QDir::cleanPath(paths.siteTemplatesDir()), paths.systemTemplatesDir,
+            paths.inProgramDir(QStringLiteral("fr3"))};
+}
 
 QString templatePath(const app::AppPaths &paths, const QString &baseName)
 {
-    return paths.inProgramDir(QStringLiteral("fr3/") + baseName + QStringLiteral(".fr3"));
+    const QString file = baseName + QStringLiteral(".fr3");
+    const QStringList folders = templateFolders(paths);
+    for (const QString &folder : folders)
+        if (QFileInfo(folder + u'/' + file).isFile())
+            return folder + u'/' + file;
+    return folders.last() + u'/' + file;
+}
+
+QString siteTemplatePath(const app::AppPaths &paths, const QString &baseName)
+{
+    return templateFolders(paths).first() + u'/' + baseName + QStringLiteral(".fr3");
 }
 
 bool isDesignMode(const QStringList &arguments)

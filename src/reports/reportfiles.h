@@ -13,8 +13,14 @@ class RowSource;
 struct PreparedReport;
 struct PrepareOptions;
 
-// The template of a report: "fr3/<name>.fr3" in the program's folder.
+// The folders a report's template is looked for in, first to last: the site's (beside
+// kavrid05.ini), the machine's, the installed templates of the program.
+QStringList templateFolders(const app::AppPaths &paths);
+// The template of a report, "<name>.fr3": the first of those folders that has it; the installed
+// one's path when none has.
 QString templatePath(const app::AppPaths &paths, const QString &baseName);
+// Where the site keeps its own copy of a template.
+QString siteTemplatePath(const app::AppPaths &paths, const QString &baseName);
 // Started with "/ES" as its first argument, the program opens templates for editing instead
 // of printing them; the arguments come without the program's own name.
 bool isDesignMode(const QStringList &arguments);

@@ -3,6 +3,8 @@
 #include "db/resultset.h"
 #include "rowsource.h"
 
+#include <memory>
+
 namespace reports {
 
 // A query's result as the report's data set: numbers as numbers, dates as dates.
@@ -10,6 +12,12 @@ class ResultSetRows : public RowSource {
 public:
     explicit ResultSetRows(const db::ResultSet &rows)
         : m_rows(rows)
+    {
+    }
+    // Keeping the rows itself.
+    explicit ResultSetRows(db::ResultSet &&rows)
+        : m_owned(std::make_shared<const db::ResultSet>(std::move(rows)))
+        , m_rows(*m_owned)
     {
     }
 
@@ -30,6 +38,7 @@ public:
     }
 
 private:
+    std::shared_ptr<const db::ResultSet> m_owned;
     const db::ResultSet &m_rows;
 };
 

@@ -36,14 +36,9 @@ bool hasPlaceholderCompany(const PreparedReport &report)
     return false;
 }
 
-void appendPriceExplanations(const app::AppPaths &paths, db::Connection &connection,
-                             const db::ResultSet &tableRows, const QString &table,
-                             const PrepareOptions &options, PreparedReport &report,
-                             const std::function<void(int)> &explainedCount)
+TextRows explanationRows(db::Connection &connection, const db::ResultSet &tableRows,
+                         const QString &table, const std::function<void(int)> &explainedCount)
 {
-    const QString path = templatePath(paths, QStringLiteral("rozpis"));
-    if (!QFileInfo(path).isFile()) // said before the work of explaining every ticket
-        throw vk::Error(QStringLiteral("Šablona rozpisu ceny %1 nebyla nalezena.").arg(path));
     const QStringList shown{QStringLiteral("CISLODOKLA"), QStringLiteral("KODPAR"),
                             QStringLiteral("NAZEVPODNI")};
     TextRows rows(shown + QStringList{QStringLiteral("ROZPIS")});
@@ -67,6 +62,18 @@ void appendPriceExplanations(const app::AppPaths &paths, db::Connection &connect
                 explainedCount(first + int(i) + 1);
         }
     }
+    return rows;
+}
+
+void appendPriceExplanations(const app::AppPaths &paths, db::Connection &connection,
+                             const db::ResultSet &tableRows, const QString &table,
+                             const PrepareOptions &options, PreparedReport &report,
+                             const std::function<void(int)> &explainedCount)
+{
+    const QString path = templatePath(paths, QStringLiteral("rozpis"));
+    if (!QFileInfo(path).isFile()) // said before the work of explaining every ticket
+        throw vk::Error(QStringLiteral("Šablona rozpisu ceny %1 nebyla nalezena.").arg(path));
+    TextRows rows = explanationRows(connection, tableRows, table, explainedCount);
     // the explanations' pages are numbered on from the table's, out of the whole document's
     PrepareOptions behind = options;
     behind.pagesBefore = int(report.pages.size());

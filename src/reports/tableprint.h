@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textrows.h"
+
 #include "preparedreport.h"
 
 #include <QString>
@@ -32,6 +34,10 @@ struct PrepareOptions;
 // row per ticket (CISLODOKLA, KODPAR, NAZEVPODNI and the explanation in ROZPIS). Each
 // explanation runs the settlement's look-ups and script, taken back.
 // `explainedCount` is told after each ticket how many are explained.
+// The rows of those explanations: CISLODOKLA, KODPAR, NAZEVPODNI and ROZPIS per ticket.
+TextRows explanationRows(db::Connection &connection, const db::ResultSet &tableRows,
+                         const QString &table, const std::function<void(int)> &explainedCount = {});
+
 void appendPriceExplanations(const app::AppPaths &paths, db::Connection &connection,
                              const db::ResultSet &tableRows, const QString &table,
                              const PrepareOptions &options, PreparedReport &report,

@@ -2,6 +2,7 @@
 
 #include "reporttemplate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -249,12 +250,14 @@ void TemplateEditor::moveBy(const std::vector<ElementPath> &paths, QPointF by, c
 }
 
 ElementPath TemplateEditor::addChild(const ElementPath &parent, Fr3Element child,
-                                     const QString &text)
+                                     const QString &text, int index)
 {
     Fr3Element changed = element(parent);
-    changed.children.push_back(std::move(child));
+    const int at = index < 0 ? int(changed.children.size())
+                             : std::min(index, int(changed.children.size()));
+    changed.children.insert(changed.children.begin() + at, std::move(child));
     ElementPath added = parent;
-    added.push_back(int(changed.children.size()) - 1);
+    added.push_back(at);
     m_undo.push(new ReplaceElement(*this, parent, std::move(changed), text, -1));
     return added;
 }
@@ -294,9 +297,18 @@ QString TemplateEditor::uniqueName(const QString &base) const
 void TemplateEditor::save(const QString &path)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_document.write()) < 0 || !file.commit())
-        throw TemplateError{QStringLiteral("Šablonu %1 nelze uložit: %2")
-                                .arg(QFileInfo(path).fileName(), file.errorString())};
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_document.write()) < 0 || !file.commit()) {
+        const QFileInfo where(path);
+        const QString folder = QDir::toNativeSeparators(where.absolutePath());
+        throw TemplateError{
+            QFileInfo(where.absolutePath()).isWritable() && (!where.exists() || where.isWritable())
+                ? QStringLiteral("Šablonu %1 nelze uložit do složky %2: zkontrolujte, že složka "
+                                 "existuje a na disku je místo (%3).")
+                      .arg(where.fileName(), folder, file.errorString())
+                : QStringLiteral("Šablonu %1 nelze uložit do složky %2: do složky nesmíte "
+                                 "zapisovat nebo je jen ke čtení.")
+                      .arg(where.fileName(), folder)};
+    }
     m_undo.setClean();
 }
 

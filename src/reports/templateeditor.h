@@ -49,7 +49,9 @@ public:
     void setAttributes(const ElementPath &path, const QList<Fr3Attribute> &values,
                        const QString &text, int merge = -1);
     void moveBy(const std::vector<ElementPath> &paths, QPointF by, const QString &text);
-    ElementPath addChild(const ElementPath &parent, Fr3Element child, const QString &text);
+    // The child goes last (drawn on top), or at `index` among the children.
+    ElementPath addChild(const ElementPath &parent, Fr3Element child, const QString &text,
+                         int index = -1);
     void remove(std::vector<ElementPath> paths, const QString &text);
     // A name of the form `base` + number that no element of the document has.
     QString uniqueName(const QString &base) const;

@@ -3,6 +3,7 @@
 #include "reports/pagepainter.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -40,6 +41,8 @@ bool contains(const std::vector<ElementPath> &paths, const ElementPath &path)
 
 } // namespace
 
+const char *const FieldMimeType = "application/x-vovuvakor-field";
+
 DesignCanvas::DesignCanvas(reports::TemplateEditor &editor, QWidget *parent)
     : QWidget(parent)
     , m_editor(editor)
@@ -47,6 +50,7 @@ DesignCanvas::DesignCanvas(reports::TemplateEditor &editor, QWidget *parent)
     setObjectName(QStringLiteral("DesignCanvas"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAcceptDrops(true);
     retype();
     connect(&m_editor, &reports::TemplateEditor::changed, this, [this] {
         // an undone addition may leave a selected path behind
@@ -112,9 +116,22 @@ QPointF DesignCanvas::toWidget(QPointF pagePoint) const
     return printableOrigin() + pagePoint * m_zoom;
 }
 
-double DesignCanvas::snap(double pixels)
+void DesignCanvas::setGridStep(double millimetres)
 {
-    const double step = GridStep * PixelsPerMm;
+    m_gridStep = std::clamp(millimetres, 0.1, 50.0);
+    update();
+}
+
+void DesignCanvas::setSnapping(bool on)
+{
+    m_snapping = on;
+}
+
+double DesignCanvas::snap(double pixels) const
+{
+    if (!m_snapping)
+        return pixels;
+    const double step = m_gridStep * PixelsPerMm;
     return std::round(pixels / step) * step;
 }
 
@@ -224,6 +241,10 @@ void DesignCanvas::paintDesign(QPainter &painter) const
                 QRectF(r.bottomRight() - QPointF(Handle, Handle), QSizeF(Handle, Handle)),
                 QColor(0x20, 0x60, 0xD0));
     }
+    if (contains(m_selection, m_editor.pagePath())) { // the page's setup is shown
+        painter.setPen(QPen(QColor(0x20, 0x60, 0xD0), 2));
+        painter.drawRect(QRectF(pageOrigin(), paperPx));
+    }
     for (const DesignItem &band : m_editor.bands()) {
         if (!contains(m_selection, band.path))
             continue;
@@ -232,6 +253,11 @@ void DesignCanvas::paintDesign(QPainter &painter) const
             r.setBottom(r.bottom() + (m_now.y() - m_pressed.y()) * m_zoom);
         painter.setPen(QPen(QColor(0x20, 0x60, 0xD0), 2));
         painter.drawRect(r);
+    }
+    if (m_drag == Drag::Rubber) {
+        painter.setPen(QPen(QColor(0x20, 0x60, 0xD0), 1, Qt::DashLine));
+        painter.setBrush(QColor(0x20, 0x60, 0xD0, 0x20));
+        painter.drawRect(QRectF(toWidget(m_pressed), toWidget(m_now)).normalized());
     }
 }
 
@@ -306,8 +332,9 @@ void DesignCanvas::mousePressEvent(QMouseEvent *event)
             return;
         }
     }
-    const ElementPath band = bandAt(event->position());
-    select(band.empty() ? std::vector<ElementPath>{} : std::vector<ElementPath>{band});
+    // empty room: a click selects the band (or the page), a drag frames objects
+    m_drag = Drag::Rubber;
+    m_rubberAdds = adding;
 }
 
 void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
@@ -365,40 +392,116 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
             QStringLiteral("Výška pásu"));
         break;
     }
+    case Drag::Rubber:
+        if ((m_now - m_pressed).manhattanLength() * m_zoom < 3) {
+            const ElementPath band = bandAt(event->position());
+            const ElementPath page = m_editor.pagePath();
+            select(!band.empty()   ? std::vector<ElementPath>{band}
+                   : page.empty() ? std::vector<ElementPath>{}
+                                  : std::vector<ElementPath>{page});
+        } else {
+            selectWithin(QRectF(m_pressed, m_now).normalized(), m_rubberAdds);
+        }
+        break;
     case Drag::None: break;
     }
     update();
 }
 
+void DesignCanvas::selectWithin(const QRectF &pageRect, bool adding)
+{
+    std::vector<ElementPath> chosen = adding ? m_selection : std::vector<ElementPath>{};
+    std::erase_if(chosen, [](const ElementPath &path) { return !isObject(path); });
+    for (const DesignItem &object : m_editor.objects())
+        if (pageRect.intersects(object.rect.adjusted(0, 0, 0.01, 0.01)) &&
+            !contains(chosen, object.path))
+            chosen.push_back(object.path);
+    select(std::move(chosen));
+}
+
 void DesignCanvas::keyPressEvent(QKeyEvent *event)
 {
-    const double step = GridStep * PixelsPerMm;
-    QPointF by;
+    QPointF direction;
     switch (event->key()) {
-    case Qt::Key_Left: by = {-step, 0}; break;
-    case Qt::Key_Right: by = {step, 0}; break;
-    case Qt::Key_Up: by = {0, -step}; break;
-    case Qt::Key_Down: by = {0, step}; break;
+    case Qt::Key_Left: direction = {-1, 0}; break;
+    case Qt::Key_Right: direction = {1, 0}; break;
+    case Qt::Key_Up: direction = {0, -1}; break;
+    case Qt::Key_Down: direction = {0, 1}; break;
     default: QWidget::keyPressEvent(event); return;
+    }
+    // by the grid; with Shift by a tenth of a millimetre
+    const bool fine = event->modifiers() & Qt::ShiftModifier;
+    const QPointF by = direction * (fine ? 0.1 : m_gridStep) * PixelsPerMm;
+    if (event->modifiers() & Qt::ControlModifier) {
+        resizeBy(by);
+        return;
     }
     std::vector<ElementPath> objects;
     for (const ElementPath &path : m_selection)
         if (isObject(path))
             objects.push_back(path);
-    if (event->modifiers() & Qt::ShiftModifier) { // Shift+arrows: the size; a band's height
-        m_editor.undoStack().beginMacro(QStringLiteral("Změnit velikost"));
-        for (const ElementPath &path : m_selection) {
-            const QRectF r = itemRect(path);
-            QList<reports::Fr3Attribute> size{
-                {"Height", reports::lengthText(std::max(0.0, r.height() + by.y()))}};
-            if (isObject(path))
-                size.append({"Width", reports::lengthText(std::max(0.0, r.width() + by.x()))});
-            m_editor.setAttributes(path, size, QStringLiteral("Změnit velikost"));
-        }
-        m_editor.undoStack().endMacro();
-        return;
-    }
     m_editor.moveBy(objects, by, QStringLiteral("Posunout"));
+}
+
+// Ctrl+arrows: the selected objects' size, a selected band's height.
+void DesignCanvas::resizeBy(QPointF by)
+{
+    std::vector<ElementPath> items = m_selection;
+    std::erase_if(items, [&](const ElementPath &path) { return path == m_editor.pagePath(); });
+    if (items.empty())
+        return;
+    m_editor.undoStack().beginMacro(QStringLiteral("Změnit velikost"));
+    for (const ElementPath &path : items) {
+        const QRectF r = itemRect(path);
+        QList<reports::Fr3Attribute> size{
+            {"Height", reports::lengthText(std::max(0.0, r.height() + by.y()))}};
+        if (isObject(path))
+            size.append({"Width", reports::lengthText(std::max(0.0, r.width() + by.x()))});
+        m_editor.setAttributes(path, size, QStringLiteral("Změnit velikost"));
+    }
+    m_editor.undoStack().endMacro();
+}
+
+bool DesignCanvas::focusNextPrevChild(bool next)
+{
+    const std::vector<DesignItem> objects = m_editor.objects();
+    if (objects.empty())
+        return false;
+    const auto current = std::find_if(objects.begin(), objects.end(), [&](const DesignItem &o) {
+        return m_selection.size() == 1 && o.path == m_selection.front();
+    });
+    const qsizetype count = qsizetype(objects.size());
+    qsizetype at = current == objects.end() ? (next ? -1 : count) : current - objects.begin();
+    at = ((next ? at + 1 : at - 1) % count + count) % count;
+    select({objects[size_t(at)].path});
+    return true;
+}
+
+void DesignCanvas::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(QLatin1String(FieldMimeType)))
+        event->acceptProposedAction();
+}
+
+void DesignCanvas::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasFormat(QLatin1String(FieldMimeType)) &&
+        !bandAt(event->position()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DesignCanvas::dropEvent(QDropEvent *event)
+{
+    QPointF inBand;
+    const ElementPath band = bandAt(event->position(), &inBand);
+    if (band.empty() || !event->mimeData()->hasFormat(QLatin1String(FieldMimeType)))
+        return;
+    event->acceptProposedAction();
+    setFocus();
+    Q_EMIT fieldDropped(QString::fromUtf8(event->mimeData()->data(QLatin1String(FieldMimeType))),
+                        band, QPointF(snap(inBand.x()), snap(inBand.y())));
 }
 
 } // namespace ui

@@ -9,9 +9,11 @@ namespace ui {
 
 // The page of a template drawn to scale with its margins, rulers in millimetres, a grid, its
 // bands stacked as the layout orders them (each titled with its kind and name) and its objects
-// drawn by the report engine's own painter. Objects and bands are selected, moved and resized
-// with the mouse and the arrow keys, snapped to the grid; every change is a command of the
-// editor.
+// drawn by the report engine's own painter. Objects and bands are selected (a click, Ctrl or
+// Shift and a click, a frame dragged over empty room, Tab and Shift+Tab from object to object),
+// moved and resized with the mouse and the keys (arrows move by the grid, Shift+arrows by 0,1 mm,
+// Ctrl+arrows resize), snapped to the grid while snapping is on; a field of the data dropped on a
+// band is offered to the designer. Every change is a command of the editor.
 class DesignCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -27,12 +29,18 @@ public:
     // A widget point of a point of the printable area.
     QPointF toWidget(QPointF pagePoint) const;
 
-    static constexpr double GridStep = 1.0; // mm
+    // The grid objects snap to when moved or resized, in mm; snapping may be switched off.
+    double gridStep() const { return m_gridStep; }
+    void setGridStep(double millimetres);
+    bool snapping() const { return m_snapping; }
+    void setSnapping(bool on);
 
     QSize sizeHint() const override;
 
 Q_SIGNALS:
     void selectionChanged();
+    // A field of the data dropped on a band, at a point of the band's own pixels.
+    void fieldDropped(const QString &field, const reports::ElementPath &band, QPointF inBand);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -40,14 +48,20 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override; // Tab steps from object to object
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
-    enum class Drag { None, Move, Resize, BandHeight };
+    enum class Drag { None, Move, Resize, BandHeight, Rubber };
 
     QPointF pageOrigin() const;      // the paper's top-left corner on the widget
     QPointF printableOrigin() const; // the printable area's
     QPointF toPage(QPointF widgetPoint) const;
-    static double snap(double pixels);
+    double snap(double pixels) const;
+    void selectWithin(const QRectF &pageRect, bool adding);
+    void resizeBy(QPointF by);
     QRectF itemRect(const reports::ElementPath &path) const;
     void paintRulers(QPainter &painter) const;
     void paintDesign(QPainter &painter) const;
@@ -58,10 +72,16 @@ private:
     reports::TemplateEditor &m_editor;
     std::shared_ptr<const reports::ReportTemplate> m_typed; // the document as the engine reads it
     double m_zoom = 1.0;
+    double m_gridStep = 1.0;
+    bool m_snapping = true;
     std::vector<reports::ElementPath> m_selection;
     Drag m_drag = Drag::None;
     QPointF m_pressed; // page pixels
     QPointF m_now;
+    bool m_rubberAdds = false; // the frame adds to the selection (Ctrl or Shift held)
 };
+
+// The drag data of a field of the print's data: its name in UTF-8.
+extern const char *const FieldMimeType;
 
 } // namespace ui

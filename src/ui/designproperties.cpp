@@ -10,6 +10,8 @@
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +52,7 @@ DesignProperties::DesignProperties(reports::TemplateEditor &editor, QWidget *par
 {
     setObjectName(QStringLiteral("DesignProperties"));
     m_form = new QFormLayout(this);
+    m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     connect(&m_editor, &reports::TemplateEditor::changed, this, [this] {
         if (m_filling)
             return; // the change came from a field here: the fields stand
@@ -86,7 +89,9 @@ void DesignProperties::rebuild()
     if (!m_path.empty()) {
         const reports::Fr3Element &e = current();
         m_form->addRow(QStringLiteral("Název"), new QLabel(e.value("Name")));
-        if (isObjectPath(m_path)) {
+        if (m_path.size() == 1) {
+            addPageSetup();
+        } else if (isObjectPath(m_path)) {
             addText("Text", QStringLiteral("Text"), true);
             addLength("Left", QStringLiteral("Zleva (mm)"));
             addLength("Top", QStringLiteral("Shora (mm)"));
@@ -132,6 +137,104 @@ void DesignProperties::rebuild()
         }
     }
     m_filling = false;
+}
+
+void DesignProperties::focusFirstField()
+{
+    for (int row = 0; row < m_form->rowCount(); ++row) {
+        QLayoutItem *item = m_form->itemAt(row, QFormLayout::FieldRole);
+        QWidget *field = item ? item->widget() : nullptr;
+        if (field && field->focusPolicy() != Qt::NoFocus) {
+            field->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+    }
+}
+
+// The paper by its size code (the size in mm follows), its orientation (turning it swaps the
+// sides), the margins and the columns of the page.
+void DesignProperties::addPageSetup()
+{
+    const reports::Fr3Element &page = current();
+    const int field = m_fields++;
+    auto *paper = new QComboBox;
+    paper->setObjectName(QStringLiteral("PropertyPaperSize"));
+    const QList<std::tuple<QString, QString, QSizeF>> papers{
+        {QStringLiteral("9"), QStringLiteral("A4"), {210, 297}},
+        {QStringLiteral("11"), QStringLiteral("A5"), {148, 210}},
+        {QStringLiteral("8"), QStringLiteral("A3"), {297, 420}},
+        {QStringLiteral("1"), QStringLiteral("Letter"), {215.9, 279.4}},
+        {QStringLiteral("256"), QStringLiteral("vlastní"), {}}};
+    for (const auto &[code, name, size] : papers)
+        paper->addItem(name, code);
+    paper->setCurrentIndex(std::max(0, paper->findData(page.value("PaperSize", QStringLiteral("256")))));
+    const bool landscape = page.value("Orientation") == QStringLiteral("poLandscape");
+    connect(paper, &QComboBox::activated, this, [=, this](int index) {
+        const QSizeF size = std::get<2>(papers[index]);
+        if (size.isEmpty()) {
+            set({{"PaperSize", QStringLiteral("256")}}, QStringLiteral("Papír"), field);
+            return;
+        }
+        const bool across = current().value("Orientation") == QStringLiteral("poLandscape");
+        set({{"PaperSize", std::get<0>(papers[index])},
+             {"PaperWidth", reports::lengthText(across ? size.height() : size.width())},
+             {"PaperHeight", reports::lengthText(across ? size.width() : size.height())}},
+            QStringLiteral("Papír"), field);
+        rebuild();
+    });
+    m_form->addRow(QStringLiteral("Papír"), paper);
+    addChoice("Orientation", QStringLiteral("Orientace"),
+              {{"poPortrait", "na výšku"}, {"poLandscape", "na šířku"}});
+    auto *orientation = m_form->itemAt(m_form->rowCount() - 1, QFormLayout::FieldRole)->widget();
+    if (auto *combo = qobject_cast<QComboBox *>(orientation)) {
+        combo->setCurrentIndex(landscape ? 1 : 0);
+        disconnect(combo, &QComboBox::activated, this, nullptr);
+        const int turn = m_fields - 1;
+        connect(combo, &QComboBox::activated, this, [=, this](int index) {
+            const bool across = index == 1;
+            const reports::Fr3Element &p = current();
+            if ((p.value("Orientation") == QStringLiteral("poLandscape")) == across)
+                return;
+            set({{"Orientation", across ? QStringLiteral("poLandscape")
+                                         : QStringLiteral("poPortrait")},
+                 {"PaperWidth", p.value("PaperHeight")},
+                 {"PaperHeight", p.value("PaperWidth")}},
+                QStringLiteral("Orientace"), turn);
+            rebuild();
+        });
+    }
+    addMillimetres("PaperWidth", QStringLiteral("Šířka papíru (mm)"));
+    addMillimetres("PaperHeight", QStringLiteral("Výška papíru (mm)"));
+    addMillimetres("LeftMargin", QStringLiteral("Okraj vlevo (mm)"));
+    addMillimetres("RightMargin", QStringLiteral("Okraj vpravo (mm)"));
+    addMillimetres("TopMargin", QStringLiteral("Okraj nahoře (mm)"));
+    addMillimetres("BottomMargin", QStringLiteral("Okraj dole (mm)"));
+    const int columnsField = m_fields++;
+    auto *columns = new QSpinBox;
+    columns->setObjectName(QStringLiteral("PropertyColumns"));
+    columns->setRange(0, 10);
+    columns->setValue(page.value("Columns").toInt());
+    connect(columns, &QSpinBox::valueChanged, this, [=, this](int count) {
+        set({{"Columns", QString::number(count)}}, QStringLiteral("Sloupce"), columnsField);
+    });
+    m_form->addRow(QStringLiteral("Sloupce stránky"), columns);
+}
+
+// A length the page keeps in millimetres (the objects keep pixels).
+void DesignProperties::addMillimetres(const char *attribute, const QString &label)
+{
+    const int field = m_fields++;
+    auto *spin = new QDoubleSpinBox;
+    spin->setObjectName(QStringLiteral("Property") + QString::fromLatin1(attribute));
+    spin->setRange(0, 2000);
+    spin->setDecimals(1);
+    spin->setSuffix(QStringLiteral(" mm"));
+    spin->setValue(reports::formatNumber(current().value(attribute)));
+    const QByteArray name(attribute);
+    connect(spin, &QDoubleSpinBox::valueChanged, this, [=, this](double mm) {
+        set({{name, reports::lengthText(mm)}}, label, field);
+    });
+    m_form->addRow(label, spin);
 }
 
 void DesignProperties::addText(const char *attribute, const QString &label, bool multiline)
@@ -212,6 +315,8 @@ void DesignProperties::addFont()
     const reports::Fr3Element &e = current();
     auto *family = new QFontComboBox;
     family->setObjectName(QStringLiteral("PropertyFontName"));
+    family->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    family->setMinimumContentsLength(10);
     family->setCurrentFont(QFont(e.value("Font.Name", QStringLiteral("Arial"))));
     family->setEditText(e.value("Font.Name", QStringLiteral("Arial")));
     auto *size = new QDoubleSpinBox;
@@ -259,20 +364,20 @@ void DesignProperties::addFrame()
 {
     const int field = m_fields++;
     const int sides = current().value("Frame.Typ").toInt();
-    auto *row = new QHBoxLayout;
+    auto *row = new QGridLayout; // two by two, to fit a narrow panel
     std::array<QCheckBox *, 4> boxes{};
     const QStringList names{QStringLiteral("vlevo"), QStringLiteral("vpravo"),
                             QStringLiteral("nahoře"), QStringLiteral("dole")};
     for (int i = 0; i < 4; ++i) {
         boxes[size_t(i)] = new QCheckBox(names[i]);
         boxes[size_t(i)]->setChecked(sides & (1 << i));
-        row->addWidget(boxes[size_t(i)]);
+        row->addWidget(boxes[size_t(i)], i / 2, i % 2);
     }
     auto *width = new QDoubleSpinBox;
     width->setRange(0.1, 20);
     width->setDecimals(1);
     width->setValue(reports::formatNumber(current().value("Frame.Width", QStringLiteral("1"))));
-    row->addWidget(width);
+    row->addWidget(width, 0, 2);
     const auto apply = [=, this] {
         int typ = 0;
         for (int i = 0; i < 4; ++i)

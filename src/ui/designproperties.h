@@ -18,8 +18,11 @@ class DesignProperties : public QWidget {
 public:
     explicit DesignProperties(reports::TemplateEditor &editor, QWidget *parent = nullptr);
 
-    // Shows the properties of the one selected element (none for no or several).
+    // Shows the properties of the one selected element (none for no or several): an object's,
+    // a band's, or the page's (paper, orientation, margins, columns).
     void show(const std::vector<reports::ElementPath> &selection);
+    // Keyboard focus to the first field shown.
+    void focusFirstField();
 
 private:
     void rebuild();
@@ -33,6 +36,8 @@ private:
     void addFrame();
     void addFill();
     void addFormatSample();
+    void addPageSetup();
+    void addMillimetres(const char *attribute, const QString &label);
     const reports::Fr3Element &current() const { return m_editor.element(m_path); }
 
     reports::TemplateEditor &m_editor;

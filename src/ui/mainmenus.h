@@ -21,6 +21,7 @@ struct MainMenus {
     QAction *cenikSuseniCisteni = nullptr;
     QAction *nastaveni = nullptr;
     QAction *upravitSablonu = nullptr;
+    QAction *obnovitSablonu = nullptr;
     QAction *smazatNastaveniSloupcu = nullptr;
     QAction *ulozeniNastaveniSloupcu = nullptr;
     QAction *kontrolaNoveVerze = nullptr;

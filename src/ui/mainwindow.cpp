@@ -13,6 +13,7 @@
 #include "maintenancecommands.h"
 #include "pricelistwindow.h"
 #include "reportrunner.h"
+#include "templatedata.h"
 #include "searchdialog.h"
 #include "settlementcommands.h"
 #include "stockdialog.h"
@@ -161,6 +162,8 @@ void MainWindow::connectActions()
             guarded([this] { printTicketTable(m_session, this); }));
     connect(m_menus.upravitSablonu, &QAction::triggered, this,
             guarded([this] { editTemplate(m_session, this); }));
+    connect(m_menus.obnovitSablonu, &QAction::triggered, this,
+            guarded([this] { restoreInstalledTemplate(m_session, this); }));
     connect(m_menus.rozpisCeny, &QAction::triggered, this,
             guarded([this] { showPriceExplanation(m_session, this); }));
     connect(m_menus.historieZmen, &QAction::triggered, this,

@@ -1,5 +1,6 @@
 #include "reportdesigner.h"
 
+#include "designarrange.h"
 #include "designcanvas.h"
 #include "designproperties.h"
 #include "errorguard.h"
@@ -8,14 +9,22 @@
 #include "reports/reporttemplate.h"
 #include "unsavedvalues.h"
 
+#include <QActionGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QToolBar>
@@ -28,6 +37,13 @@ using reports::ElementPath;
 using reports::Fr3Element;
 
 namespace {
+
+// Whether the file (or, when it does not exist yet, its folder) may be written.
+bool isWritableFile(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.exists() ? file.isWritable() : QFileInfo(file.absolutePath()).isWritable();
+}
 
 reports::Fr3Document readOrNew(const QString &path)
 {
@@ -53,38 +69,66 @@ Fr3Element newElement(const QByteArray &className, const QString &name, QRectF a
 
 } // namespace
 
+// The fields of the data: double-clicked, or dragged onto a band of the page.
+class FieldList : public QListWidget {
+public:
+    FieldList()
+    {
+        setObjectName(QStringLiteral("DesignFields"));
+        setDragEnabled(true);
+        setDragDropMode(QAbstractItemView::DragOnly);
+    }
+
+protected:
+    QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override
+    {
+        auto *data = new QMimeData;
+        if (!items.isEmpty())
+            data->setData(QLatin1String(FieldMimeType), items.front()->text().toUtf8());
+        return data;
+    }
+};
+
 ReportDesigner::ReportDesigner(const QString &path, const reports::RowSource &rows, QWidget *parent)
     : QDialog(parent)
     , m_path(path)
-    , m_rows(rows)
+    , m_rows(&rows)
     , m_editor(std::make_unique<reports::TemplateEditor>(readOrNew(path)))
 {
     setObjectName(QStringLiteral("ReportDesigner"));
     setModal(true);
     auto *layout = new QVBoxLayout(this);
-    buildToolBar(layout);
-
-    auto *split = new QSplitter;
     m_canvas = new DesignCanvas(*m_editor);
+    m_properties = new DesignProperties(*m_editor);
+    m_fields = new FieldList;
+    buildMenus(layout);
+
+    m_split = new QSplitter;
+    m_split->setObjectName(QStringLiteral("DesignSplitter"));
     auto *scroll = new QScrollArea;
     scroll->setWidget(m_canvas);
     scroll->setWidgetResizable(false);
     m_canvas->adjustSize();
-    split->addWidget(scroll);
+    m_split->addWidget(scroll);
 
     auto *side = new QWidget;
     auto *sideLayout = new QVBoxLayout(side);
-    m_properties = new DesignProperties(*m_editor);
-    auto *propertyScroll = new QScrollArea;
-    propertyScroll->setWidget(m_properties);
-    propertyScroll->setWidgetResizable(true);
-    sideLayout->addWidget(new QLabel(QStringLiteral("Vlastnosti")));
-    sideLayout->addWidget(propertyScroll, 3);
-    sideLayout->addWidget(new QLabel(QStringLiteral("Pole dat (dvojklik přidá text)")));
-    m_fields = new QListWidget;
-    m_fields->setObjectName(QStringLiteral("DesignFields"));
-    m_fields->addItems(m_rows.columnNames());
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    m_propertyScroll = new QScrollArea;
+    m_propertyScroll->setWidget(m_properties);
+    m_propertyScroll->setWidgetResizable(true);
+    m_propertyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *propertiesLabel = new QLabel(QStringLiteral("Vlastnosti (F11, Esc zpět)"));
+    sideLayout->addWidget(propertiesLabel);
+    sideLayout->addWidget(m_propertyScroll, 3);
+    auto *fieldsLabel = new QLabel(QStringLiteral("Pole dat (Alt+D; dvojklik nebo přetažení na pás)"));
+    fieldsLabel->setWordWrap(true);
+    sideLayout->addWidget(fieldsLabel);
+    showRows(rows);
     sideLayout->addWidget(m_fields, 2);
+    m_withCaption = new QCheckBox(QStringLiteral("s &popiskem"));
+    m_withCaption->setObjectName(QStringLiteral("DesignWithCaption"));
+    sideLayout->addWidget(m_withCaption);
     auto *expression = new QComboBox;
     expression->setObjectName(QStringLiteral("DesignExpression"));
     expression->addItems({QStringLiteral("Vložit výraz…"), QStringLiteral("SUM"),
@@ -92,16 +136,21 @@ ReportDesigner::ReportDesigner(const QString &path, const reports::RowSource &ro
                           QStringLiteral("COUNT"), QStringLiteral("[Date]"),
                           QStringLiteral("[Page#]")});
     sideLayout->addWidget(expression);
-    split->addWidget(side);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 0);
-    side->setMinimumWidth(380);
-    layout->addWidget(split);
+    m_split->addWidget(side);
+    m_split->setStretchFactor(0, 1);
+    m_split->setStretchFactor(1, 0);
+    side->setMinimumWidth(260);
+    m_split->setSizes({900, 340});
+    layout->addWidget(m_split);
 
     connect(m_canvas, &DesignCanvas::selectionChanged, this,
             [this] { m_properties->show(m_canvas->selection()); });
     connect(m_fields, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { addField(item->text()); });
+    connect(m_canvas, &DesignCanvas::fieldDropped, this,
+            [this](const QString &field, const ElementPath &band, QPointF at) {
+                addFieldAt(field, band, at, m_withCaption->isChecked());
+            });
     connect(expression, &QComboBox::activated, this, [this, expression](int index) {
         expression->setCurrentIndex(0);
         const std::vector<ElementPath> &selection = m_canvas->selection();
@@ -123,51 +172,120 @@ ReportDesigner::ReportDesigner(const QString &path, const reports::RowSource &ro
     });
     connect(m_editor.get(), &reports::TemplateEditor::changed, this, &ReportDesigner::updateTitle);
     updateTitle();
-    resize(1280, 860);
+    resize(1260, 860);
+    m_canvas->setFocus();
 }
 
 ReportDesigner::~ReportDesigner() = default;
 
-void ReportDesigner::buildToolBar(QVBoxLayout *layout)
+void ReportDesigner::showRows(const reports::RowSource &rows)
 {
+    m_rows = &rows;
+    m_fields->clear();
+    m_fields->addItems(rows.columnNames());
+}
+
+void ReportDesigner::setDesignQuery(DesignQuery query)
+{
+    m_query = std::move(query);
+    m_queryAction->setVisible(bool(m_query.run));
+    if (!m_query.query.isEmpty() && m_query.run) {
+        runGuarded([this] {
+            m_queriedRows = m_query.run(m_query.query);
+            showRows(*m_queriedRows);
+        });
+    }
+}
+
+void ReportDesigner::askForQuery()
+{
+    bool given = false;
+    const QString query = QInputDialog::getMultiLineText(
+        this, QStringLiteral("Dotaz dat"),
+        QStringLiteral("Příkaz SELECT, jehož řádky šablona tiskne (uloží se v nastavení "
+                       "pracoviště, ne do šablony):"),
+        m_query.query, &given);
+    if (!given || query.trimmed().isEmpty())
+        return;
+    runGuarded([&] {
+        m_queriedRows = m_query.run(query);
+        showRows(*m_queriedRows);
+        m_query.query = query;
+        if (m_query.keep)
+            m_query.keep(query);
+    });
+}
+
+void ReportDesigner::buildMenus(QVBoxLayout *layout)
+{
+    auto *menus = new QMenuBar;
+    menus->setObjectName(QStringLiteral("DesignMenus"));
     auto *bar = new QToolBar;
     bar->setObjectName(QStringLiteral("DesignToolBar"));
-    const auto action = [&](const QString &text, const QKeySequence &keys, auto slot) {
-        QAction *a = bar->addAction(text, this, slot);
+    const auto action = [&](QMenu *menu, const QString &text, const QKeySequence &keys,
+                            auto slot) {
+        QAction *a = menu->addAction(text, this, slot);
         a->setShortcut(keys);
         a->setShortcutContext(Qt::WindowShortcut);
         return a;
     };
-    action(QStringLiteral("Uložit"), QKeySequence::Save,
-           [this] { runGuarded([this] { save(); }); });
-    action(QStringLiteral("Uložit jako…"), QKeySequence::SaveAs, [this] {
+
+    QMenu *file = menus->addMenu(QStringLiteral("&Soubor"));
+    bar->addAction(action(file, QStringLiteral("&Uložit"), QKeySequence::Save,
+                          [this] { runGuarded([this] { save(); }); }));
+    action(file, QStringLiteral("Uložit &jako…"), QKeySequence::SaveAs, [this] {
         const QString chosen = QFileDialog::getSaveFileName(
             this, QStringLiteral("Uložit šablonu"), m_path, QStringLiteral("Šablony (*.fr3)"));
         if (!chosen.isEmpty())
             runGuarded([&] { saveAs(chosen); });
     });
-    bar->addSeparator();
-    QAction *undo = m_editor->undoStack().createUndoAction(this, QStringLiteral("Zpět"));
+    bar->addAction(action(file, QStringLiteral("&Náhled"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                          [this] { preview(); }));
+    file->addSeparator();
+    action(file, QStringLiteral("&Zavřít"), {}, [this] { reject(); });
+
+    QMenu *edit = menus->addMenu(QStringLiteral("Úp&ravy"));
+    QAction *undo = m_editor->undoStack().createUndoAction(this, QStringLiteral("&Zpět"));
     undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = m_editor->undoStack().createRedoAction(this, QStringLiteral("Znovu"));
-    redo->setShortcut(QKeySequence::Redo);
+    QAction *redo = m_editor->undoStack().createRedoAction(this, QStringLiteral("Z&novu"));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addAction(undo);
+    edit->addAction(redo);
+    bar->addSeparator();
     bar->addAction(undo);
     bar->addAction(redo);
+    edit->addSeparator();
+    action(edit, QStringLiteral("&Kopírovat"), QKeySequence::Copy, [this] { copySelection(); });
+    action(edit, QStringLiteral("&Vložit"), QKeySequence::Paste, [this] { paste(); });
+    action(edit, QStringLiteral("&Smazat"), QKeySequence::Delete, [this] { deleteSelection(); });
+    action(edit, QStringLiteral("Vybrat &vše"), QKeySequence::SelectAll, [this] {
+        std::vector<ElementPath> all;
+        for (const reports::DesignItem &o : m_editor->objects())
+            all.push_back(o.path);
+        m_canvas->select(std::move(all));
+    });
+
+    QMenu *insert = menus->addMenu(QStringLiteral("V&ložit"));
     bar->addSeparator();
-    action(QStringLiteral("Text"), {}, [this] { addObject("TfrxMemoView"); });
-    action(QStringLiteral("Čára"), {}, [this] { addObject("TfrxLineView"); });
-    action(QStringLiteral("Obdélník"), {}, [this] { addObject("TfrxShapeView"); });
-    action(QStringLiteral("Obrázek"), {}, [this] { addObject("TfrxPictureView"); });
-    auto *bands = new QMenu(this);
+    bar->addAction(
+        action(insert, QStringLiteral("&Text"), {}, [this] { addObject("TfrxMemoView"); }));
+    bar->addAction(
+        action(insert, QStringLiteral("Čá&ra"), {}, [this] { addObject("TfrxLineView"); }));
+    bar->addAction(
+        action(insert, QStringLiteral("&Obdélník"), {}, [this] { addObject("TfrxShapeView"); }));
+    bar->addAction(
+        action(insert, QStringLiteral("O&brázek"), {}, [this] { addObject("TfrxPictureView"); }));
+    QMenu *bands = insert->addMenu(QStringLiteral("&Pás"));
     const QList<std::pair<QByteArray, QString>> kinds{
-        {"TfrxReportTitle", QStringLiteral("Titulek sestavy")},
-        {"TfrxPageHeader", QStringLiteral("Záhlaví stránky")},
-        {"TfrxMasterData", QStringLiteral("Data")},
-        {"TfrxGroupHeader", QStringLiteral("Záhlaví skupiny")},
-        {"TfrxGroupFooter", QStringLiteral("Zápatí skupiny")},
-        {"TfrxReportSummary", QStringLiteral("Souhrn")},
-        {"TfrxPageFooter", QStringLiteral("Zápatí stránky")},
-        {"TfrxChild", QStringLiteral("Podřízený pás")}};
+        {"TfrxReportTitle", QStringLiteral("&Titulek sestavy")},
+        {"TfrxPageHeader", QStringLiteral("&Záhlaví stránky")},
+        {"TfrxMasterData", QStringLiteral("&Data")},
+        {"TfrxGroupHeader", QStringLiteral("Záhlaví &skupiny")},
+        {"TfrxGroupFooter", QStringLiteral("Zápatí sk&upiny")},
+        {"TfrxReportSummary", QStringLiteral("S&ouhrn")},
+        {"TfrxPageFooter", QStringLiteral("Zápatí st&ránky")},
+        {"TfrxChild", QStringLiteral("&Podřízený pás")}};
     for (const auto &[className, text] : kinds)
         bands->addAction(text, this, [this, className] { addBand(className); });
     auto *bandButton = new QToolButton;
@@ -175,12 +293,30 @@ void ReportDesigner::buildToolBar(QVBoxLayout *layout)
     bandButton->setMenu(bands);
     bandButton->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(bandButton);
-    bar->addSeparator();
-    action(QStringLiteral("Kopírovat"), QKeySequence::Copy, [this] { copySelection(); });
-    action(QStringLiteral("Vložit"), QKeySequence::Paste, [this] { paste(); });
-    action(QStringLiteral("Smazat"), QKeySequence::Delete, [this] { deleteSelection(); });
-    bar->addSeparator();
-    action(QStringLiteral("Náhled"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { preview(); });
+
+    addArrangeMenu(menus->addMenu(QStringLiteral("U&spořádat")));
+
+    QMenu *view = menus->addMenu(QStringLiteral("&Zobrazit"));
+    QAction *snapping = view->addAction(QStringLiteral("&Přichytávat k mřížce"));
+    snapping->setObjectName(QStringLiteral("DesignSnapping"));
+    snapping->setCheckable(true);
+    snapping->setChecked(true);
+    connect(snapping, &QAction::toggled, m_canvas, &DesignCanvas::setSnapping);
+    QMenu *grid = view->addMenu(QStringLiteral("&Krok mřížky"));
+    auto *steps = new QActionGroup(grid);
+    for (const double mm : {0.5, 1.0, 2.0, 2.5, 5.0}) {
+        QAction *step = grid->addAction(QStringLiteral("%1 mm").arg(QLocale().toString(mm)));
+        step->setCheckable(true);
+        step->setChecked(mm == m_canvas->gridStep());
+        steps->addAction(step);
+        connect(step, &QAction::triggered, this, [this, mm] { m_canvas->setGridStep(mm); });
+    }
+    action(view, QStringLiteral("&Vlastnosti"), QKeySequence(Qt::Key_F11),
+           [this] { m_properties->focusFirstField(); });
+    action(view, QStringLiteral("Vlastnosti s&tránky"), {}, [this] {
+        if (const ElementPath page = m_editor->pagePath(); !page.empty())
+            m_canvas->select({page});
+    });
     auto *zoom = new QComboBox;
     zoom->setObjectName(QStringLiteral("DesignZoom"));
     for (const int percent : {50, 75, 100, 125, 150, 200})
@@ -188,8 +324,51 @@ void ReportDesigner::buildToolBar(QVBoxLayout *layout)
     zoom->setCurrentIndex(2);
     connect(zoom, &QComboBox::activated, this,
             [this, zoom] { m_canvas->setZoom(zoom->currentData().toDouble()); });
+    bar->addSeparator();
     bar->addWidget(zoom);
+
+    QMenu *data = menus->addMenu(QStringLiteral("&Data"));
+    m_queryAction = action(data, QStringLiteral("&Dotaz dat…"), {}, [this] { askForQuery(); });
+    m_queryAction->setVisible(false);
+    action(data, QStringLiteral("&Pole dat"), QKeySequence(Qt::ALT | Qt::Key_D),
+           [this] { m_fields->setFocus(); });
+
+    layout->setMenuBar(menus);
     layout->addWidget(bar);
+}
+
+void ReportDesigner::addArrangeMenu(QMenu *menu)
+{
+    const auto arranging = [&](const QString &text, Arrangement how) {
+        menu->addAction(text, this,
+                        [this, how] { arrange(*m_editor, m_canvas->selection(), how); });
+    };
+    arranging(QStringLiteral("Zarovnat &vlevo"), Arrangement::Left);
+    arranging(QStringLiteral("Zarovnat v&pravo"), Arrangement::Right);
+    arranging(QStringLiteral("Zarovnat &nahoru"), Arrangement::Top);
+    arranging(QStringLiteral("Zarovnat &dolů"), Arrangement::Bottom);
+    arranging(QStringLiteral("Středy pod &sebou"), Arrangement::CentresHorizontally);
+    arranging(QStringLiteral("Středy v ř&adě"), Arrangement::CentresVertically);
+    menu->addSeparator();
+    arranging(QStringLiteral("Stejná šíř&ka"), Arrangement::SameWidth);
+    arranging(QStringLiteral("Stejná &výška"), Arrangement::SameHeight);
+    arranging(QStringLiteral("Rozmístit vodo&rovně"), Arrangement::SpreadHorizontally);
+    arranging(QStringLiteral("Rozmístit svis&le"), Arrangement::SpreadVertically);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Do popře&dí"), this,
+                    [this] { m_canvas->select(restack(*m_editor, m_canvas->selection(), true)); });
+    menu->addAction(QStringLiteral("Do poza&dí"), this, [this] {
+        m_canvas->select(restack(*m_editor, m_canvas->selection(), false));
+    });
+}
+
+void ReportDesigner::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_propertyScroll->isAncestorOf(focusWidget())) {
+        m_canvas->setFocus();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ReportDesigner::updateTitle()
@@ -201,6 +380,21 @@ void ReportDesigner::updateTitle()
 
 bool ReportDesigner::save()
 {
+    // an installed template the clerk cannot write goes to the site's folder, told
+    if (!m_fallbackPath.isEmpty() && m_fallbackPath != m_path && !isWritableFile(m_path)) {
+        QDir().mkpath(QFileInfo(m_fallbackPath).absolutePath());
+        m_editor->save(m_fallbackPath);
+        const QString from = std::exchange(m_path, m_fallbackPath);
+        updateTitle();
+        QMessageBox::information(
+            this, windowTitle(),
+            QStringLiteral("Šablonu %1 nelze přepsat, a tak byla uložena do složky pracoviště "
+                           "%2; tisky ji odtud berou. Původní šablonu vrátí Servis → Obnovit "
+                           "původní šablonu.")
+                .arg(QDir::toNativeSeparators(from),
+                     QDir::toNativeSeparators(QFileInfo(m_path).absolutePath())));
+        return true;
+    }
     m_editor->save(m_path);
     updateTitle();
     return true;
@@ -223,7 +417,7 @@ void ReportDesigner::preview()
         options.oneDataSet = true;
         reports::PreparedReport report;
         try {
-            report = reports::prepareReport(typed, m_rows, options);
+            report = reports::prepareReport(typed, *m_rows, options);
         } catch (const reports::PrepareError &error) {
             reportError(QStringLiteral("Sestavu nelze připravit:\n") +
                         error.messages().join(u'\n'));
@@ -236,7 +430,7 @@ void ReportDesigner::preview()
 ElementPath ReportDesigner::targetBand() const
 {
     const std::vector<ElementPath> &selection = m_canvas->selection();
-    if (!selection.empty())
+    if (!selection.empty() && selection.front().size() >= 2)
         return ElementPath(selection.front().begin(), selection.front().begin() + 2);
     const std::vector<reports::DesignItem> bands = m_editor->bands();
     for (const reports::DesignItem &band : bands)
@@ -289,25 +483,66 @@ ElementPath ReportDesigner::addField(const QString &column)
             }
     if (band.empty())
         return {};
-    // beside the objects the band already holds, or at its start when the row is full
-    double right = 0;
-    double width = 0;
+    const QRectF place = freePlace(band, QSizeF(reports::pixels(25), reports::pixels(5)));
+    return addFieldAt(column, band, place.topLeft(), m_withCaption->isChecked());
+}
+
+// The first room of `size` in the band, row by row on the grid, that no object covers; below
+// the lowest object when the band is full (the band then grows to hold it).
+QRectF ReportDesigner::freePlace(const ElementPath &band, QSizeF size) const
+{
+    QRectF bandRect;
     for (const reports::DesignItem &b : m_editor->bands())
         if (b.path == band)
-            width = b.rect.width();
+            bandRect = b.rect;
+    std::vector<QRectF> taken;
+    double lowest = 0;
     for (const reports::DesignItem &o : m_editor->objects())
-        if (ElementPath(o.path.begin(), o.path.begin() + 2) == band)
-            right = std::max(right, o.rect.right());
-    const double fieldWidth = reports::pixels(25);
-    if (right + fieldWidth > width)
-        right = 0;
-    Fr3Element e = newElement("TfrxMemoView", m_editor->uniqueName(QStringLiteral("Memo")),
-                              QRectF(right, 0, fieldWidth, reports::pixels(5)));
-    e.set("DataSet", dataSetName());
-    e.set("DataSetName", dataSetName());
+        if (m_editor->bandOf(o.path) == band) {
+            taken.push_back(o.rect.translated(0, -bandRect.top()));
+            lowest = std::max(lowest, taken.back().bottom());
+        }
+    const double step = reports::pixels(1);
+    for (double top = 0; top + size.height() <= bandRect.height() + 0.01; top += step)
+        for (double left = 0; left + size.width() <= bandRect.width() + 0.01; left += step) {
+            const QRectF room(QPointF(left, top), size);
+            if (std::none_of(taken.begin(), taken.end(), [&](const QRectF &r) {
+                    return r.adjusted(0.01, 0.01, -0.01, -0.01).intersects(room);
+                }))
+                return room;
+        }
+    return QRectF(QPointF(0, std::ceil(lowest / step) * step), size);
+}
+
+ElementPath ReportDesigner::addFieldAt(const QString &column, const ElementPath &band, QPointF at,
+                                       bool withCaption)
+{
+    if (band.empty())
+        return {};
+    const QString dataSet = dataSetName();
+    m_editor->undoStack().beginMacro(QStringLiteral("Přidat pole"));
+    const double captionWidth = withCaption ? reports::pixels(25) : 0;
+    if (withCaption) {
+        Fr3Element caption =
+            newElement("TfrxMemoView", m_editor->uniqueName(QStringLiteral("Memo")),
+                       QRectF(at, QSizeF(captionWidth, reports::pixels(5))));
+        caption.set("Text", column);
+        m_editor->addChild(band, std::move(caption), QStringLiteral("Přidat pole"));
+    }
+    Fr3Element e = newElement(
+        "TfrxMemoView", m_editor->uniqueName(QStringLiteral("Memo")),
+        QRectF(at + QPointF(captionWidth, 0), QSizeF(reports::pixels(25), reports::pixels(5))));
+    e.set("DataSet", dataSet);
+    e.set("DataSetName", dataSet);
     e.set("DataField", column);
-    e.set("Text", QStringLiteral("[%1.\"%2\"]").arg(dataSetName(), column));
+    e.set("Text", QStringLiteral("[%1.\"%2\"]").arg(dataSet, column));
     const ElementPath added = m_editor->addChild(band, std::move(e), QStringLiteral("Přidat pole"));
+    // a band too low for the field grows to hold it
+    const double bottom = at.y() + reports::pixels(5);
+    if (reports::formatNumber(m_editor->element(band).value("Height")) < bottom)
+        m_editor->setAttributes(band, {{"Height", reports::lengthText(bottom)}},
+                                QStringLiteral("Přidat pole"));
+    m_editor->undoStack().endMacro();
     m_canvas->select({added});
     return added;
 }
@@ -338,6 +573,7 @@ void ReportDesigner::addBand(const QByteArray &className)
 void ReportDesigner::deleteSelection()
 {
     std::vector<ElementPath> selection = m_canvas->selection();
+    std::erase_if(selection, [](const ElementPath &path) { return path.size() < 2; }); // a page
     m_canvas->select({});
     m_editor->remove(std::move(selection), QStringLiteral("Smazat"));
 }

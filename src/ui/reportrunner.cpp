@@ -1,5 +1,6 @@
 #include "reportrunner.h"
 
+#include "app/inifile.h"
 #include "app/session.h"
 #include "db/readonlyquery.h"
 #include "errorguard.h"
@@ -9,11 +10,13 @@
 #include "reports/reportfiles.h"
 #include "reports/resultsetrows.h"
 #include "reports/tableprint.h"
+#include "templatedata.h"
 #include "tickets/ticketlisting.h"
 #include "waitcursor.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace ui {
 
@@ -23,6 +26,7 @@ void runReport(app::Session &session, const QString &baseName, const reports::Ro
     const QString path = reports::templatePath(session.paths(), baseName);
     if (reports::isDesignMode(QCoreApplication::arguments().mid(1))) {
         ReportDesigner designer(path, rows, parent);
+        designer.setFallbackPath(reports::siteTemplatePath(session.paths(), baseName));
         designer.exec();
         return; // nothing is prepared or printed
     }
@@ -49,15 +53,61 @@ void runReport(app::Session &session, const QString &baseName, const reports::Ro
     preview.exec();
 }
 
+namespace {
+
+// The designer over the data the template prints; a template the program does not print itself
+// is designed over the clerk's own query, kept in the program's settings.
+void design(app::Session &session, const QString &path, QWidget *parent)
+{
+    const QString baseName = QFileInfo(path).completeBaseName();
+    std::unique_ptr<reports::RowSource> rows;
+    {
+        WaitCursor wait;
+        rows = printedRows(session, baseName);
+    }
+    const reports::NoRows none;
+    ReportDesigner designer(path, rows ? *rows : static_cast<const reports::RowSource &>(none),
+                            parent);
+    designer.setFallbackPath(reports::siteTemplatePath(session.paths(), baseName));
+    if (!rows) {
+        const QString ini = session.paths().programIni();
+        const QString key = QStringLiteral("Dotaz_") + baseName;
+        DesignQuery query;
+        app::IniFile settings(ini);
+        settings.load();
+        query.query = settings.value(QStringLiteral("Navrh"), key);
+        query.run = [&session](const QString &statement) -> std::unique_ptr<reports::RowSource> {
+            return std::make_unique<reports::ResultSetRows>(
+                db::readOnlyQuery(session.printConnection(), statement));
+        };
+        query.keep = [ini, key](const QString &statement) {
+            // one line in the settings: a query reads the same with blanks for its line ends
+            app::IniFile::storeValues(ini, QStringLiteral("Navrh"),
+                                      {{key, QString(statement).replace(u'\n', u' ').remove(u'\r')}});
+        };
+        designer.setDesignQuery(std::move(query));
+    }
+    designer.exec();
+}
+
+} // namespace
+
 void editTemplate(app::Session &session, QWidget *parent)
 {
-    const QString folder = session.paths().inProgramDir(QStringLiteral("fr3"));
-    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Upravit šablonu"),
-                                                      folder, QStringLiteral("Šablony (*.fr3)"));
+    const QStringList folders = reports::templateFolders(session.paths());
+    const QString path = QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Upravit šablonu"), folders.last(), QStringLiteral("Šablony (*.fr3)"));
     if (path.isEmpty())
         return;
-    ReportDesigner designer(path, reports::NoRows(), parent);
-    designer.exec();
+    // an installed template is edited where the prints take it from: the site's copy first
+    const QString folder = QFileInfo(path).absolutePath();
+    const bool installed = std::any_of(folders.begin(), folders.end(), [&](const QString &f) {
+        return QFileInfo(f).absoluteFilePath() == folder;
+    });
+    design(session,
+           installed ? reports::templatePath(session.paths(), QFileInfo(path).completeBaseName())
+                     : path,
+           parent);
 }
 
 void printTicketTable(app::Session &session, QWidget *parent, bool explained)
