@@ -253,8 +253,8 @@ ElementPath TemplateEditor::addChild(const ElementPath &parent, Fr3Element child
                                      const QString &text, int index)
 {
     Fr3Element changed = element(parent);
-    const int at = index < 0 ? int(changed.children.size())
-                             : std::min(index, int(changed.children.size()));
+    const int at =
+        index < 0 ? int(changed.children.size()) : std::min(index, int(changed.children.size()));
     changed.children.insert(changed.children.begin() + at, std::move(child));
     ElementPath added = parent;
     added.push_back(at);
@@ -299,15 +299,16 @@ void TemplateEditor::save(const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(m_document.write()) < 0 || !file.commit()) {
         const QFileInfo where(path);
+        const QFileInfo folderInfo(where.absolutePath());
         const QString folder = QDir::toNativeSeparators(where.absolutePath());
-        throw TemplateError{
-            QFileInfo(where.absolutePath()).isWritable() && (!where.exists() || where.isWritable())
-                ? QStringLiteral("Šablonu %1 nelze uložit do složky %2: zkontrolujte, že složka "
-                                 "existuje a na disku je místo (%3).")
-                      .arg(where.fileName(), folder, file.errorString())
-                : QStringLiteral("Šablonu %1 nelze uložit do složky %2: do složky nesmíte "
-                                 "zapisovat nebo je jen ke čtení.")
-                      .arg(where.fileName(), folder)};
+        const QString reason =
+            !folderInfo.isDir() ? QStringLiteral("složka neexistuje.")
+            : !folderInfo.isWritable() || (where.exists() && !where.isWritable())
+                ? QStringLiteral("do složky nesmíte zapisovat nebo je jen ke čtení.")
+                : QStringLiteral("zkontrolujte, že na disku je místo (%1).")
+                      .arg(file.errorString());
+        throw TemplateError{QStringLiteral("Šablonu %1 nelze uložit do složky %2: %3")
+                                .arg(where.fileName(), folder, reason)};
     }
     m_undo.setClean();
 }

@@ -54,8 +54,8 @@ void arrange(reports::TemplateEditor &editor, const std::vector<ElementPath> &ob
              Arrangement how)
 {
     const std::vector<DesignItem> items = itemsOf(editor, objects);
-    const bool spreading = how == Arrangement::SpreadHorizontally ||
-                           how == Arrangement::SpreadVertically;
+    const bool spreading =
+        how == Arrangement::SpreadHorizontally || how == Arrangement::SpreadVertically;
     if (items.size() < (spreading ? 3u : 2u))
         return;
     const QString text = QStringLiteral("Zarovnat");
@@ -74,11 +74,12 @@ void arrange(reports::TemplateEditor &editor, const std::vector<ElementPath> &ob
         case Arrangement::Right: by = {anchor.right() - r.right(), 0}; break;
         case Arrangement::Top: by = {0, anchor.top() - r.top()}; break;
         case Arrangement::Bottom: by = {0, anchor.bottom() - r.bottom()}; break;
-        case Arrangement::CentresHorizontally: by = {anchor.center().x() - r.center().x(), 0}; break;
+        case Arrangement::CentresHorizontally:
+            by = {anchor.center().x() - r.center().x(), 0};
+            break;
         case Arrangement::CentresVertically: by = {0, anchor.center().y() - r.center().y()}; break;
         case Arrangement::SameWidth:
-            editor.setAttributes(item.path, {{"Width", reports::lengthText(anchor.width())}},
-                                 text);
+            editor.setAttributes(item.path, {{"Width", reports::lengthText(anchor.width())}}, text);
             break;
         case Arrangement::SameHeight:
             editor.setAttributes(item.path, {{"Height", reports::lengthText(anchor.height())}},
@@ -113,8 +114,7 @@ std::vector<ElementPath> restack(reports::TemplateEditor &editor, std::vector<El
         int behind = 0;
         for (size_t j = 0; j < i; ++j)
             behind += editor.bandOf(objects[j]) == band ? 1 : 0;
-        placed.push_back(
-            editor.addChild(band, std::move(taken[i]), text, toFront ? -1 : behind));
+        placed.push_back(editor.addChild(band, std::move(taken[i]), text, toFront ? -1 : behind));
     }
     editor.undoStack().endMacro();
     return placed;

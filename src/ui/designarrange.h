@@ -27,7 +27,6 @@ void arrange(reports::TemplateEditor &editor, const std::vector<reports::Element
 // Brings the objects in front of the others of their band (drawn last) or sends them behind:
 // one step; gives the objects' paths after it.
 std::vector<reports::ElementPath> restack(reports::TemplateEditor &editor,
-                                          std::vector<reports::ElementPath> objects,
-                                          bool toFront);
+                                          std::vector<reports::ElementPath> objects, bool toFront);
 
 } // namespace ui

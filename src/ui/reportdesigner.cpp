@@ -22,8 +22,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QSplitter>
@@ -42,7 +42,8 @@ namespace {
 bool isWritableFile(const QString &path)
 {
     const QFileInfo file(path);
-    return file.exists() ? file.isWritable() : QFileInfo(file.absolutePath()).isWritable();
+    const QFileInfo folder(file.absolutePath());
+    return file.exists() ? file.isWritable() : folder.isDir() && folder.isWritable();
 }
 
 reports::Fr3Document readOrNew(const QString &path)
@@ -121,7 +122,8 @@ ReportDesigner::ReportDesigner(const QString &path, const reports::RowSource &ro
     auto *propertiesLabel = new QLabel(QStringLiteral("Vlastnosti (F11, Esc zpět)"));
     sideLayout->addWidget(propertiesLabel);
     sideLayout->addWidget(m_propertyScroll, 3);
-    auto *fieldsLabel = new QLabel(QStringLiteral("Pole dat (Alt+D; dvojklik nebo přetažení na pás)"));
+    auto *fieldsLabel =
+        new QLabel(QStringLiteral("Pole dat (Alt+D; dvojklik nebo přetažení na pás)"));
     fieldsLabel->setWordWrap(true);
     sideLayout->addWidget(fieldsLabel);
     showRows(rows);
@@ -222,8 +224,7 @@ void ReportDesigner::buildMenus(QVBoxLayout *layout)
     menus->setObjectName(QStringLiteral("DesignMenus"));
     auto *bar = new QToolBar;
     bar->setObjectName(QStringLiteral("DesignToolBar"));
-    const auto action = [&](QMenu *menu, const QString &text, const QKeySequence &keys,
-                            auto slot) {
+    const auto action = [&](QMenu *menu, const QString &text, const QKeySequence &keys, auto slot) {
         QAction *a = menu->addAction(text, this, slot);
         a->setShortcut(keys);
         a->setShortcutContext(Qt::WindowShortcut);
@@ -357,9 +358,8 @@ void ReportDesigner::addArrangeMenu(QMenu *menu)
     menu->addSeparator();
     menu->addAction(QStringLiteral("Do popře&dí"), this,
                     [this] { m_canvas->select(restack(*m_editor, m_canvas->selection(), true)); });
-    menu->addAction(QStringLiteral("Do poza&dí"), this, [this] {
-        m_canvas->select(restack(*m_editor, m_canvas->selection(), false));
-    });
+    menu->addAction(QStringLiteral("Do poza&dí"), this,
+                    [this] { m_canvas->select(restack(*m_editor, m_canvas->selection(), false)); });
 }
 
 void ReportDesigner::keyPressEvent(QKeyEvent *event)

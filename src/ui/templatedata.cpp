@@ -37,11 +37,12 @@ std::unique_ptr<reports::RowSource> printedRows(app::Session &session, const QSt
         if (name == QStringLiteral("tab1"))
             return std::make_unique<reports::ResultSetRows>(tableRows(session));
         if (name == QStringLiteral("rozpis")) {
-            const db::ResultSet table = db::readOnlyQuery(
-                session.printConnection(), reports::tablePrintStatement(session.listing().inputs()) +
-                                               QStringLiteral(" limit %1").arg(ExplainedForDesign));
-            return std::make_unique<reports::TextRows>(reports::explanationRows(
-                session.connection(), table, session.listing().table()));
+            const db::ResultSet table =
+                db::readOnlyQuery(session.printConnection(),
+                                  reports::tablePrintStatement(session.listing().inputs()) +
+                                      QStringLiteral(" limit %1").arg(ExplainedForDesign));
+            return std::make_unique<reports::TextRows>(
+                reports::explanationRows(session.connection(), table, session.listing().table()));
         }
         if (name == QStringLiteral("cmr") || name == QStringLiteral("prohla"))
             return std::make_unique<reports::ResultSetRows>(session.connection().query(

@@ -6,14 +6,19 @@
 #include "ui/reportpreview.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -100,10 +105,13 @@ TEST_F(ReportDesignerTest, fieldsAreAddedMovedWithMouseAndKeysAndUndone)
     canvas()->setFocus();
     QTest::keyClick(canvas(), Qt::Key_Down);
     EXPECT_NEAR(element(memo).value("Top").toDouble(), reports::pixels(1), 0.01);
-    QTest::keyClick(canvas(), Qt::Key_Right, Qt::ShiftModifier); // a millimetre wider
+    QTest::keyClick(canvas(), Qt::Key_Down, Qt::ShiftModifier); // a tenth of a millimetre
+    EXPECT_NEAR(element(memo).value("Top").toDouble(), reports::pixels(1.1), 0.01);
+    QTest::keyClick(canvas(), Qt::Key_Right, Qt::ControlModifier); // a millimetre wider
     EXPECT_NEAR(element(memo).value("Width").toDouble(), reports::pixels(26), 0.01);
 
     designer->editor().undoStack().undo(); // width
+    designer->editor().undoStack().undo(); // the tenth
     designer->editor().undoStack().undo(); // down
     designer->editor().undoStack().undo(); // the drag
     EXPECT_NEAR(element(memo).value("Left").toDouble(), left, 0.01);
@@ -186,4 +194,187 @@ TEST_F(ReportDesignerTest, savingWritesTheTemplateAndClosingAsksAboutChanges)
     designer->reject();
     EXPECT_EQ(asked, QStringLiteral("Šablona report.fr3 byla změněna. Uložit změny?"));
     EXPECT_TRUE(designer->isVisible()); // cancelled: the designer stays
+}
+
+namespace {
+
+QAction *menuAction(QWidget *designer, const QString &text)
+{
+    for (QAction *action : designer->findChild<QMenuBar *>()->findChildren<QAction *>())
+        if (action->text().remove(u'&') == text)
+            return action;
+    ADD_FAILURE() << "no menu item " << text.toStdString();
+    static QAction none;
+    return &none;
+}
+
+} // namespace
+
+// Fields double-clicked land where they overlap nothing; a frame dragged over them selects them;
+// aligned, made one width, spread and the page turned to landscape A5 with new margins, each is
+// one step that undo takes back and Ctrl+Y does again; saved, the file holds the result.
+TEST_F(ReportDesignerTest, arrangingAndPageSetupAreStepsUndoneAndRedoneByKeys)
+{
+    designer->show();
+    designer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(designer.get()));
+    const reports::Fr3Document original = designer->editor().document();
+    std::vector<ElementPath> added;
+    for (int i = 0; i < 3; ++i)
+        added.push_back(
+            designer->addField(i == 1 ? QStringLiteral("NAZEVZBOZI") : QStringLiteral("NETTO")));
+    std::vector<QRectF> placed;
+    for (const reports::DesignItem &o : designer->editor().objects())
+        placed.push_back(o.rect);
+    ASSERT_EQ(placed.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = i + 1; j < 3; ++j)
+            EXPECT_FALSE(placed[i].intersects(placed[j])) << i << " overlaps " << j;
+    // stagger them, then frame all three from empty room below-right of them
+    canvas()->select({added[1]});
+    canvas()->setFocus();
+    QTest::keyClick(canvas(), Qt::Key_Down);
+    QTest::keyClick(canvas(), Qt::Key_Right, Qt::ControlModifier);
+    canvas()->select({});
+    const reports::DesignItem band = designer->editor().bands().back();
+    const QPoint from = canvas()->toWidget(band.rect.topLeft() + QPointF(-2, -2)).toPoint();
+    const QPoint to =
+        canvas()->toWidget(QPointF(band.rect.right() - 2, band.rect.bottom() - 1)).toPoint();
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, canvas()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &move);
+    QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(canvas()->selection().size(), 3u);
+    canvas()->select(added); // the first is the one the others line up with
+
+    const int before = designer->editor().undoStack().index();
+    menuAction(designer.get(), QStringLiteral("Zarovnat nahoru"))->trigger();
+    menuAction(designer.get(), QStringLiteral("Stejná šířka"))->trigger();
+    menuAction(designer.get(), QStringLiteral("Rozmístit vodorovně"))->trigger();
+    for (const ElementPath &path : added) {
+        EXPECT_EQ(element(path).value("Top"), element(added[0]).value("Top"));
+        EXPECT_EQ(element(path).value("Width"), element(added[0]).value("Width"));
+    }
+    menuAction(designer.get(), QStringLiteral("Vlastnosti stránky"))->trigger();
+    auto *paper = designer->findChild<QComboBox *>(QStringLiteral("PropertyPaperSize"));
+    auto *orientation = designer->findChild<QComboBox *>(QStringLiteral("PropertyOrientation"));
+    ASSERT_TRUE(paper && orientation);
+    paper->setCurrentIndex(paper->findText(QStringLiteral("A5")));
+    paper->activated(paper->currentIndex());
+    orientation = designer->findChild<QComboBox *>(QStringLiteral("PropertyOrientation"));
+    orientation->setCurrentIndex(1);
+    orientation->activated(1);
+    auto *margin = designer->findChild<QDoubleSpinBox *>(QStringLiteral("PropertyLeftMargin"));
+    ASSERT_TRUE(margin);
+    margin->setValue(15);
+    const ElementPath page = designer->editor().pagePath();
+    EXPECT_EQ(element(page).value("PaperWidth"), QStringLiteral("210"));
+    EXPECT_EQ(element(page).value("PaperHeight"), QStringLiteral("148"));
+    EXPECT_EQ(element(page).value("Orientation"), QStringLiteral("poLandscape"));
+    EXPECT_EQ(element(page).value("LeftMargin"), QStringLiteral("15"));
+    const reports::Fr3Document arranged = designer->editor().document();
+    const int steps = designer->editor().undoStack().index() - before;
+    EXPECT_EQ(steps, 6); // three arrangements, paper, orientation, margin
+
+    canvas()->setFocus();
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(designer->editor().undoStack().index(), before);
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(canvas(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(designer->editor().document(), arranged);
+    ASSERT_TRUE(designer->save());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const reports::ReportTemplate read =
+        reports::ReportTemplate::fromDocument(reports::Fr3Document::read(file.readAll()));
+    EXPECT_EQ(read.pages.at(0).paper, QSizeF(210, 148));
+    EXPECT_NE(read.document, original);
+}
+
+// A field dragged from the list lands where it is dropped, on the grid, with its caption when
+// asked; Tab steps from object to object; F11 goes to the properties and Esc back.
+TEST_F(ReportDesignerTest, aDroppedFieldLandsWhereDroppedAndTheKeysStepThroughObjects)
+{
+    designer->show();
+    designer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(designer.get()));
+    designer->findChild<QCheckBox *>(QStringLiteral("DesignWithCaption"))->setChecked(true);
+    const reports::DesignItem band = designer->editor().bands().back();
+    const QPointF inBand(reports::pixels(40.3), reports::pixels(1.2));
+    const QPoint at = canvas()->toWidget(band.rect.topLeft() + inBand).toPoint();
+    QMimeData data;
+    data.setData(QLatin1String(ui::FieldMimeType), QByteArrayLiteral("NAZEVZBOZI"));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(canvas(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent over(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(canvas(), &over);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(canvas(), &drop);
+    const std::vector<reports::DesignItem> objects = designer->editor().objects();
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(element(objects[0].path).value("Text"), QStringLiteral("NAZEVZBOZI")); // caption
+    EXPECT_NEAR(objects[0].rect.left(), reports::pixels(40), 0.01);
+    EXPECT_NEAR(objects[0].rect.top() - band.rect.top(), reports::pixels(1), 0.01);
+    EXPECT_EQ(element(objects[1].path).value("Text"),
+              QStringLiteral("[frxDBDataset1.\"NAZEVZBOZI\"]"));
+    EXPECT_NEAR(objects[1].rect.left(), reports::pixels(65), 0.01);
+
+    canvas()->select({});
+    canvas()->setFocus();
+    QTest::keyClick(canvas(), Qt::Key_Tab);
+    EXPECT_EQ(canvas()->selection(), std::vector<ElementPath>{objects[0].path});
+    QTest::keyClick(canvas(), Qt::Key_Tab);
+    EXPECT_EQ(canvas()->selection(), std::vector<ElementPath>{objects[1].path});
+    QTest::keyClick(canvas(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(canvas()->selection(), std::vector<ElementPath>{objects[0].path});
+    EXPECT_TRUE(canvas()->hasFocus());
+    QCoreApplication::processEvents(); // the new object's properties are shown
+    QTest::keyClick(canvas(), Qt::Key_F11);
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->objectName(), QStringLiteral("PropertyText"));
+    QTest::keyClick(focused, Qt::Key_Escape);
+    EXPECT_TRUE(canvas()->hasFocus());
+    EXPECT_TRUE(designer->isVisible()); // Esc in the properties does not close the designer
+}
+
+// An installed template the clerk cannot write is saved to the site's folder and said; without
+// such a folder the refusal is said in Czech, naming the folder.
+TEST_F(ReportDesignerTest, aTemplateThatCannotBeWrittenGoesToTheSitesFolderOrIsRefusedInCzech)
+{
+    // a folder that cannot be made: its name is taken by a file (so even root cannot write it)
+    QFile taken(dir.filePath(QStringLiteral("installed")));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    const QString installed = dir.filePath(QStringLiteral("installed/report.fr3"));
+    ui::ReportDesigner other(installed, rows);
+    other.addObject("TfrxMemoView");
+    try {
+        other.save();
+        ADD_FAILURE() << "saved into a folder that is not there";
+    } catch (const vk::Error &error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Šablonu report.fr3 nelze uložit do složky %1: složka "
+                                 "neexistuje.")
+                      .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("installed")))));
+    }
+    QTemporaryDir site;
+    const QString copy = site.filePath(QStringLiteral("fr3/report.fr3"));
+    other.setFallbackPath(copy);
+    QString told;
+    whenModalOfClassOpens<QMessageBox>([&](QMessageBox *box) {
+        told = box->text();
+        box->accept();
+    });
+    ASSERT_TRUE(other.save());
+    EXPECT_EQ(other.path(), copy);
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(site.filePath(QStringLiteral("fr3")))))
+        << told.toStdString();
+    EXPECT_FALSE(other.editor().isModified());
+    QFile saved(copy);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(reports::Fr3Document::read(saved.readAll()), other.editor().document());
 }
