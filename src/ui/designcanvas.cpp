@@ -352,8 +352,8 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
         const QRectF r = itemRect(m_selection.front());
         m_editor.setAttributes(
             m_selection.front(),
-            {{"Width", reports::lengthText(std::max(0.0, snap(r.width() + by.x())))},
-             {"Height", reports::lengthText(std::max(0.0, snap(r.height() + by.y())))}},
+            {{"Width", m_editor.lengthText(std::max(0.0, snap(r.width() + by.x())))},
+             {"Height", m_editor.lengthText(std::max(0.0, snap(r.height() + by.y())))}},
             QStringLiteral("Změnit velikost"));
         break;
     }
@@ -361,7 +361,7 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
         const QRectF r = itemRect(m_selection.front());
         m_editor.setAttributes(
             m_selection.front(),
-            {{"Height", reports::lengthText(std::max(0.0, snap(r.height() + by.y())))}},
+            {{"Height", m_editor.lengthText(std::max(0.0, snap(r.height() + by.y())))}},
             QStringLiteral("Výška pásu"));
         break;
     }
@@ -390,9 +390,9 @@ void DesignCanvas::keyPressEvent(QKeyEvent *event)
         for (const ElementPath &path : m_selection) {
             const QRectF r = itemRect(path);
             QList<reports::Fr3Attribute> size{
-                {"Height", reports::lengthText(std::max(0.0, r.height() + by.y()))}};
+                {"Height", m_editor.lengthText(std::max(0.0, r.height() + by.y()))}};
             if (isObject(path))
-                size.append({"Width", reports::lengthText(std::max(0.0, r.width() + by.x()))});
+                size.append({"Width", m_editor.lengthText(std::max(0.0, r.width() + by.x()))});
             m_editor.setAttributes(path, size, QStringLiteral("Změnit velikost"));
         }
         m_editor.undoStack().endMacro();

@@ -169,7 +169,7 @@ void DesignProperties::addLength(const char *attribute, const QString &label)
     spin->setValue(reports::millimetres(reports::formatNumber(current().value(attribute))));
     const QByteArray name(attribute);
     connect(spin, &QDoubleSpinBox::valueChanged, this, [=, this](double mm) {
-        set({{name, reports::lengthText(reports::pixels(mm))}}, label, field);
+        set({{name, m_editor.lengthText(reports::pixels(mm))}}, label, field);
     });
     m_form->addRow(label, spin);
 }
@@ -278,7 +278,7 @@ void DesignProperties::addFrame()
         for (int i = 0; i < 4; ++i)
             typ |= boxes[size_t(i)]->isChecked() ? 1 << i : 0;
         set({{"Frame.Typ", QString::number(typ)},
-             {"Frame.Width", reports::lengthText(width->value())}},
+             {"Frame.Width", m_editor.lengthText(width->value())}},
             QStringLiteral("Rámeček"), field);
     };
     for (QCheckBox *box : boxes)

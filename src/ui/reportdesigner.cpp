@@ -40,14 +40,15 @@ reports::Fr3Document readOrNew(const QString &path)
     return reports::Fr3Document::read(file.readAll());
 }
 
-Fr3Element newElement(const QByteArray &className, const QString &name, QRectF at)
+Fr3Element newElement(const reports::TemplateEditor &editor, const QByteArray &className,
+                      const QString &name, QRectF at)
 {
     Fr3Element e{className, {}, {}};
     e.set("Name", name);
-    e.set("Left", reports::lengthText(at.left()));
-    e.set("Top", reports::lengthText(at.top()));
-    e.set("Width", reports::lengthText(at.width()));
-    e.set("Height", reports::lengthText(at.height()));
+    e.set("Left", editor.lengthText(at.left()));
+    e.set("Top", editor.lengthText(at.top()));
+    e.set("Width", editor.lengthText(at.width()));
+    e.set("Height", editor.lengthText(at.height()));
     return e;
 }
 
@@ -266,7 +267,7 @@ ElementPath ReportDesigner::addObject(const QByteArray &className)
                                                   {"TfrxPictureView", QStringLiteral("Picture")}};
     const bool line = className == "TfrxLineView";
     Fr3Element e =
-        newElement(className, m_editor->uniqueName(bases.value(className)),
+        newElement(*m_editor, className, m_editor->uniqueName(bases.value(className)),
                    QRectF(reports::pixels(2), reports::pixels(1), reports::pixels(line ? 40 : 30),
                           line ? 0 : reports::pixels(5)));
     if (line)
@@ -301,8 +302,9 @@ ElementPath ReportDesigner::addField(const QString &column)
     const double fieldWidth = reports::pixels(25);
     if (right + fieldWidth > width)
         right = 0;
-    Fr3Element e = newElement("TfrxMemoView", m_editor->uniqueName(QStringLiteral("Memo")),
-                              QRectF(right, 0, fieldWidth, reports::pixels(5)));
+    Fr3Element e =
+        newElement(*m_editor, "TfrxMemoView", m_editor->uniqueName(QStringLiteral("Memo")),
+                   QRectF(right, 0, fieldWidth, reports::pixels(5)));
     e.set("DataSet", dataSetName());
     e.set("DataSetName", dataSetName());
     e.set("DataField", column);
@@ -324,7 +326,7 @@ void ReportDesigner::addBand(const QByteArray &className)
         width = band.rect.width();
     }
     const QString base = reports::bandKindTitle(className);
-    Fr3Element e = newElement(className, m_editor->uniqueName(base),
+    Fr3Element e = newElement(*m_editor, className, m_editor->uniqueName(base),
                               QRectF(0, bottom + reports::pixels(5), width, reports::pixels(6)));
     if (className == "TfrxMasterData") {
         e.set("DataSet", dataSetName());
@@ -364,7 +366,7 @@ void ReportDesigner::paste()
         e.set("Name", m_editor->uniqueName(base.isEmpty() ? QStringLiteral("Object") : base));
         const auto shifted = [&](const char *name) {
             e.set(name,
-                  reports::lengthText(reports::formatNumber(e.value(name)) + reports::pixels(2)));
+                  m_editor->lengthText(reports::formatNumber(e.value(name)) + reports::pixels(2)));
         };
         shifted("Left");
         shifted("Top");
