@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace reports;
 
@@ -32,16 +33,18 @@ QByteArray contents(const QString &path)
     return file.readAll();
 }
 
-// The first memo the designer shows, else its first object.
-std::optional<ElementPath> firstObject(const TemplateEditor &editor)
+// The path of the first memo of the document, in file order; bands or not.
+std::optional<ElementPath> firstMemo(const Fr3Element &e, ElementPath path = {})
 {
-    const std::vector<DesignItem> objects = editor.objects();
-    for (const DesignItem &o : objects)
-        if (editor.element(o.path).name == "TfrxMemoView")
-            return o.path;
-    if (objects.empty())
-        return std::nullopt;
-    return objects.front().path;
+    if (e.name.endsWith("MemoView"))
+        return path;
+    for (size_t i = 0; i < e.children.size(); ++i) {
+        path.push_back(int(i));
+        if (const std::optional<ElementPath> found = firstMemo(e.children[i], path))
+            return found;
+        path.pop_back();
+    }
+    return std::nullopt;
 }
 
 QByteArray span(const QByteArray &text, qsizetype begin, qsizetype end)
@@ -78,9 +81,8 @@ TEST(Fr3Document, anEditedObjectChangesOnlyItsStartTag)
         SCOPED_TRACE(file.toStdString());
         const QByteArray original = contents(file);
         TemplateEditor editor(Fr3Document::read(original));
-        const std::optional<ElementPath> object = firstObject(editor);
-        if (!object)
-            continue;
+        const std::optional<ElementPath> object = firstMemo(editor.document().root);
+        ASSERT_TRUE(object);
         const Fr3Origin read = editor.element(*object).origin;
         const double left = formatNumber(editor.element(*object).value("Left"));
         editor.setAttributes(*object,
