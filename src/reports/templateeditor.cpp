@@ -64,6 +64,26 @@ QRectF geometry(const Fr3Element &e)
             attributeNumber(e, "Height")};
 }
 
+// The decimal point of the first place or size with decimals; a point where none has any.
+QChar decimalPointOf(const Fr3Element &root)
+{
+    std::vector<const Fr3Element *> open{&root};
+    while (!open.empty()) {
+        const Fr3Element *e = open.back();
+        open.pop_back();
+        for (const char *name : {"Left", "Top", "Width", "Height"}) {
+            const QString value = e->value(name);
+            if (value.contains(u','))
+                return u',';
+            if (value.contains(u'.'))
+                return u'.';
+        }
+        for (auto child = e->children.rbegin(); child != e->children.rend(); ++child)
+            open.push_back(&*child);
+    }
+    return u'.';
+}
+
 // The common ancestor of the paths, and the indices under it to take away, last first.
 ElementPath parentOf(ElementPath path)
 {
@@ -100,19 +120,22 @@ double pixels(double millimetres)
     return millimetres * PixelsPerMm;
 }
 
-QString lengthText(double pixels)
+QString lengthText(double pixels, QChar decimalPoint)
 {
     QString text = QString::number(pixels, 'f', 5);
     while (text.endsWith(u'0'))
         text.chop(1);
     if (text.endsWith(u'.'))
         text.chop(1);
-    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+    if (text == QStringLiteral("-0"))
+        return QStringLiteral("0");
+    return text.replace(u'.', decimalPoint);
 }
 
 TemplateEditor::TemplateEditor(Fr3Document document, QObject *parent)
     : QObject(parent)
     , m_document(std::move(document))
+    , m_decimalPoint(decimalPointOf(m_document.root))
 {
     connect(&m_undo, &QUndoStack::indexChanged, this, &TemplateEditor::changed);
 }
@@ -121,19 +144,22 @@ Fr3Document TemplateEditor::newReport()
 {
     return Fr3Document::read(
         "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n"
-        "<TfrxReport Version=\"6.0\" ScriptLanguage=\"PascalScript\">"
-        "<Datasets><item DataSet=\"frxDBDataset1\" DataSetName=\"frxDBDataset1\"/></Datasets>"
-        "<TfrxDataPage Name=\"Data\" Height=\"1000\" Left=\"0\" Top=\"0\" Width=\"1000\"/>"
+        "<TfrxReport Version=\"6.0\" ScriptLanguage=\"PascalScript\">\r\n"
+        "<Datasets>\r\n"
+        "<item DataSet=\"frxDBDataset1\" DataSetName=\"frxDBDataset1\"/>\r\n"
+        "</Datasets>\r\n"
+        "<TfrxDataPage Name=\"Data\" Height=\"1000\" Left=\"0\" Top=\"0\" Width=\"1000\"/>\r\n"
         "<TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\" "
         "LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" BottomMargin=\"10\" "
         "Font.Charset=\"1\" Font.Color=\"0\" Font.Height=\"-13\" Font.Name=\"Arial\" "
-        "Font.Style=\"0\">"
+        "Font.Style=\"0\">\r\n"
         "<TfrxReportTitle Name=\"ReportTitle1\" Height=\"37.79528\" Left=\"0\" Top=\"18.89765\" "
-        "Width=\"718.1107\"/>"
+        "Width=\"718.1107\"/>\r\n"
         "<TfrxMasterData Name=\"MasterData1\" Height=\"22.67717\" Left=\"0\" Top=\"79.37013\" "
         "Width=\"718.1107\" DataSet=\"frxDBDataset1\" DataSetName=\"frxDBDataset1\" "
-        "RowCount=\"0\"/>"
-        "</TfrxReportPage></TfrxReport>");
+        "RowCount=\"0\"/>\r\n"
+        "</TfrxReportPage>\r\n"
+        "</TfrxReport>\r\n");
 }
 
 const Fr3Element &TemplateEditor::element(const ElementPath &path) const
@@ -241,10 +267,14 @@ void TemplateEditor::moveBy(const std::vector<ElementPath> &paths, QPointF by, c
         return;
     m_undo.beginMacro(text);
     for (const ElementPath &path : paths) {
+        // a coordinate that does not move stays as written
         const QRectF r = geometry(element(path));
-        setAttributes(
-            path, {{"Left", lengthText(r.left() + by.x())}, {"Top", lengthText(r.top() + by.y())}},
-            text);
+        QList<Fr3Attribute> place;
+        if (by.x() != 0)
+            place.append({"Left", lengthText(r.left() + by.x())});
+        if (by.y() != 0)
+            place.append({"Top", lengthText(r.top() + by.y())});
+        setAttributes(path, place, text);
     }
     m_undo.endMacro();
 }
@@ -292,6 +322,11 @@ QString TemplateEditor::uniqueName(const QString &base) const
     for (int n = 1;; ++n)
         if (!names.contains((base + QString::number(n)).toUpper()))
             return base + QString::number(n);
+}
+
+QString TemplateEditor::lengthText(double pixels) const
+{
+    return reports::lengthText(pixels, m_decimalPoint);
 }
 
 void TemplateEditor::save(const QString &path)

@@ -55,6 +55,9 @@ public:
     void remove(std::vector<ElementPath> paths, const QString &text);
     // A name of the form `base` + number that no element of the document has.
     QString uniqueName(const QString &base) const;
+    // A length spelled as the template spells its numbers: with a decimal comma where its
+    // objects' places and sizes have one.
+    QString lengthText(double pixels) const;
 
     // Writes the document to `path` whole (beside it first, then in its place) and marks the
     // state saved.
@@ -69,6 +72,7 @@ private:
     Fr3Element &at(const ElementPath &path);
 
     Fr3Document m_document;
+    QChar m_decimalPoint;
     QUndoStack m_undo;
 };
 
@@ -78,7 +82,7 @@ QStringList bandClassNames();
 QString bandKindTitle(const QByteArray &className);
 
 // Lengths: objects and bands keep page pixels, the user sees millimetres.
-QString lengthText(double pixels);
+QString lengthText(double pixels, QChar decimalPoint = u'.');
 double millimetres(double pixels);
 double pixels(double millimetres);
 

@@ -79,11 +79,10 @@ void arrange(reports::TemplateEditor &editor, const std::vector<ElementPath> &ob
             break;
         case Arrangement::CentresVertically: by = {0, anchor.center().y() - r.center().y()}; break;
         case Arrangement::SameWidth:
-            editor.setAttributes(item.path, {{"Width", reports::lengthText(anchor.width())}}, text);
+            editor.setAttributes(item.path, {{"Width", editor.lengthText(anchor.width())}}, text);
             break;
         case Arrangement::SameHeight:
-            editor.setAttributes(item.path, {{"Height", reports::lengthText(anchor.height())}},
-                                 text);
+            editor.setAttributes(item.path, {{"Height", editor.lengthText(anchor.height())}}, text);
             break;
         case Arrangement::SpreadHorizontally:
         case Arrangement::SpreadVertically: break;

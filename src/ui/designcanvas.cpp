@@ -379,8 +379,8 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
         const QRectF r = itemRect(m_selection.front());
         m_editor.setAttributes(
             m_selection.front(),
-            {{"Width", reports::lengthText(std::max(0.0, snap(r.width() + by.x())))},
-             {"Height", reports::lengthText(std::max(0.0, snap(r.height() + by.y())))}},
+            {{"Width", m_editor.lengthText(std::max(0.0, snap(r.width() + by.x())))},
+             {"Height", m_editor.lengthText(std::max(0.0, snap(r.height() + by.y())))}},
             QStringLiteral("Změnit velikost"));
         break;
     }
@@ -388,7 +388,7 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
         const QRectF r = itemRect(m_selection.front());
         m_editor.setAttributes(
             m_selection.front(),
-            {{"Height", reports::lengthText(std::max(0.0, snap(r.height() + by.y())))}},
+            {{"Height", m_editor.lengthText(std::max(0.0, snap(r.height() + by.y())))}},
             QStringLiteral("Výška pásu"));
         break;
     }
@@ -396,7 +396,7 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
         if ((m_now - m_pressed).manhattanLength() * m_zoom < 3) {
             const ElementPath band = bandAt(event->position());
             const ElementPath page = m_editor.pagePath();
-            select(!band.empty()   ? std::vector<ElementPath>{band}
+            select(!band.empty()  ? std::vector<ElementPath>{band}
                    : page.empty() ? std::vector<ElementPath>{}
                                   : std::vector<ElementPath>{page});
         } else {
@@ -454,9 +454,9 @@ void DesignCanvas::resizeBy(QPointF by)
     for (const ElementPath &path : items) {
         const QRectF r = itemRect(path);
         QList<reports::Fr3Attribute> size{
-            {"Height", reports::lengthText(std::max(0.0, r.height() + by.y()))}};
+            {"Height", m_editor.lengthText(std::max(0.0, r.height() + by.y()))}};
         if (isObject(path))
-            size.append({"Width", reports::lengthText(std::max(0.0, r.width() + by.x()))});
+            size.append({"Width", m_editor.lengthText(std::max(0.0, r.width() + by.x()))});
         m_editor.setAttributes(path, size, QStringLiteral("Změnit velikost"));
     }
     m_editor.undoStack().endMacro();

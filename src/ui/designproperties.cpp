@@ -11,12 +11,12 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace ui {
 
@@ -167,7 +167,8 @@ void DesignProperties::addPageSetup()
         {QStringLiteral("256"), QStringLiteral("vlastní"), {}}};
     for (const auto &[code, name, size] : papers)
         paper->addItem(name, code);
-    paper->setCurrentIndex(std::max(0, paper->findData(page.value("PaperSize", QStringLiteral("256")))));
+    paper->setCurrentIndex(
+        std::max(0, paper->findData(page.value("PaperSize", QStringLiteral("256")))));
     const bool landscape = page.value("Orientation") == QStringLiteral("poLandscape");
     connect(paper, &QComboBox::activated, this, [=, this](int index) {
         const QSizeF size = std::get<2>(papers[index]);
@@ -177,8 +178,8 @@ void DesignProperties::addPageSetup()
         }
         const bool across = current().value("Orientation") == QStringLiteral("poLandscape");
         set({{"PaperSize", std::get<0>(papers[index])},
-             {"PaperWidth", reports::lengthText(across ? size.height() : size.width())},
-             {"PaperHeight", reports::lengthText(across ? size.width() : size.height())}},
+             {"PaperWidth", m_editor.lengthText(across ? size.height() : size.width())},
+             {"PaperHeight", m_editor.lengthText(across ? size.width() : size.height())}},
             QStringLiteral("Papír"), field);
         rebuild();
     });
@@ -195,8 +196,8 @@ void DesignProperties::addPageSetup()
             const reports::Fr3Element &p = current();
             if ((p.value("Orientation") == QStringLiteral("poLandscape")) == across)
                 return;
-            set({{"Orientation", across ? QStringLiteral("poLandscape")
-                                         : QStringLiteral("poPortrait")},
+            set({{"Orientation",
+                  across ? QStringLiteral("poLandscape") : QStringLiteral("poPortrait")},
                  {"PaperWidth", p.value("PaperHeight")},
                  {"PaperHeight", p.value("PaperWidth")}},
                 QStringLiteral("Orientace"), turn);
@@ -232,7 +233,7 @@ void DesignProperties::addMillimetres(const char *attribute, const QString &labe
     spin->setValue(reports::formatNumber(current().value(attribute)));
     const QByteArray name(attribute);
     connect(spin, &QDoubleSpinBox::valueChanged, this, [=, this](double mm) {
-        set({{name, reports::lengthText(mm)}}, label, field);
+        set({{name, m_editor.lengthText(mm)}}, label, field);
     });
     m_form->addRow(label, spin);
 }
@@ -272,7 +273,7 @@ void DesignProperties::addLength(const char *attribute, const QString &label)
     spin->setValue(reports::millimetres(reports::formatNumber(current().value(attribute))));
     const QByteArray name(attribute);
     connect(spin, &QDoubleSpinBox::valueChanged, this, [=, this](double mm) {
-        set({{name, reports::lengthText(reports::pixels(mm))}}, label, field);
+        set({{name, m_editor.lengthText(reports::pixels(mm))}}, label, field);
     });
     m_form->addRow(label, spin);
 }
@@ -383,7 +384,7 @@ void DesignProperties::addFrame()
         for (int i = 0; i < 4; ++i)
             typ |= boxes[size_t(i)]->isChecked() ? 1 << i : 0;
         set({{"Frame.Typ", QString::number(typ)},
-             {"Frame.Width", reports::lengthText(width->value())}},
+             {"Frame.Width", m_editor.lengthText(width->value())}},
             QStringLiteral("Rámeček"), field);
     };
     for (QCheckBox *box : boxes)

@@ -41,8 +41,7 @@ void buildMenuBar(QMainWindow *window, MainMenus &m)
     m.cenikSuseniCisteni = item(servis, "Cenksueni1", QStringLiteral("Ceník sušení, čištění"));
     m.nastaveni = item(servis, "Nastaven1", QStringLiteral("Nastavení"));
     m.upravitSablonu = item(servis, "UpravitSablonu1", QStringLiteral("Upravit šablonu…"));
-    m.obnovitSablonu =
-        item(servis, "ObnovitSablonu1", QStringLiteral("Obnovit původní šablonu…"));
+    m.obnovitSablonu = item(servis, "ObnovitSablonu1", QStringLiteral("Obnovit původní šablonu…"));
     servis->addSeparator();
     m.smazatNastaveniSloupcu =
         item(servis, "Smazatnastavensloupc1", QStringLiteral("Smazat nastavení sloupců"));

@@ -57,14 +57,15 @@ reports::Fr3Document readOrNew(const QString &path)
     return reports::Fr3Document::read(file.readAll());
 }
 
-Fr3Element newElement(const QByteArray &className, const QString &name, QRectF at)
+Fr3Element newElement(const reports::TemplateEditor &editor, const QByteArray &className,
+                      const QString &name, QRectF at)
 {
     Fr3Element e{className, {}, {}};
     e.set("Name", name);
-    e.set("Left", reports::lengthText(at.left()));
-    e.set("Top", reports::lengthText(at.top()));
-    e.set("Width", reports::lengthText(at.width()));
-    e.set("Height", reports::lengthText(at.height()));
+    e.set("Left", editor.lengthText(at.left()));
+    e.set("Top", editor.lengthText(at.top()));
+    e.set("Width", editor.lengthText(at.width()));
+    e.set("Height", editor.lengthText(at.height()));
     return e;
 }
 
@@ -460,7 +461,7 @@ ElementPath ReportDesigner::addObject(const QByteArray &className)
                                                   {"TfrxPictureView", QStringLiteral("Picture")}};
     const bool line = className == "TfrxLineView";
     Fr3Element e =
-        newElement(className, m_editor->uniqueName(bases.value(className)),
+        newElement(*m_editor, className, m_editor->uniqueName(bases.value(className)),
                    QRectF(reports::pixels(2), reports::pixels(1), reports::pixels(line ? 40 : 30),
                           line ? 0 : reports::pixels(5)));
     if (line)
@@ -524,13 +525,13 @@ ElementPath ReportDesigner::addFieldAt(const QString &column, const ElementPath 
     const double captionWidth = withCaption ? reports::pixels(25) : 0;
     if (withCaption) {
         Fr3Element caption =
-            newElement("TfrxMemoView", m_editor->uniqueName(QStringLiteral("Memo")),
+            newElement(*m_editor, "TfrxMemoView", m_editor->uniqueName(QStringLiteral("Memo")),
                        QRectF(at, QSizeF(captionWidth, reports::pixels(5))));
         caption.set("Text", column);
         m_editor->addChild(band, std::move(caption), QStringLiteral("Přidat pole"));
     }
     Fr3Element e = newElement(
-        "TfrxMemoView", m_editor->uniqueName(QStringLiteral("Memo")),
+        *m_editor, "TfrxMemoView", m_editor->uniqueName(QStringLiteral("Memo")),
         QRectF(at + QPointF(captionWidth, 0), QSizeF(reports::pixels(25), reports::pixels(5))));
     e.set("DataSet", dataSet);
     e.set("DataSetName", dataSet);
@@ -540,7 +541,7 @@ ElementPath ReportDesigner::addFieldAt(const QString &column, const ElementPath 
     // a band too low for the field grows to hold it
     const double bottom = at.y() + reports::pixels(5);
     if (reports::formatNumber(m_editor->element(band).value("Height")) < bottom)
-        m_editor->setAttributes(band, {{"Height", reports::lengthText(bottom)}},
+        m_editor->setAttributes(band, {{"Height", m_editor->lengthText(bottom)}},
                                 QStringLiteral("Přidat pole"));
     m_editor->undoStack().endMacro();
     m_canvas->select({added});
@@ -559,7 +560,7 @@ void ReportDesigner::addBand(const QByteArray &className)
         width = band.rect.width();
     }
     const QString base = reports::bandKindTitle(className);
-    Fr3Element e = newElement(className, m_editor->uniqueName(base),
+    Fr3Element e = newElement(*m_editor, className, m_editor->uniqueName(base),
                               QRectF(0, bottom + reports::pixels(5), width, reports::pixels(6)));
     if (className == "TfrxMasterData") {
         e.set("DataSet", dataSetName());
@@ -600,7 +601,7 @@ void ReportDesigner::paste()
         e.set("Name", m_editor->uniqueName(base.isEmpty() ? QStringLiteral("Object") : base));
         const auto shifted = [&](const char *name) {
             e.set(name,
-                  reports::lengthText(reports::formatNumber(e.value(name)) + reports::pixels(2)));
+                  m_editor->lengthText(reports::formatNumber(e.value(name)) + reports::pixels(2)));
         };
         shifted("Left");
         shifted("Top");

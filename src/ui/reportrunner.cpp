@@ -82,8 +82,9 @@ void design(app::Session &session, const QString &path, QWidget *parent)
         };
         query.keep = [ini, key](const QString &statement) {
             // one line in the settings: a query reads the same with blanks for its line ends
-            app::IniFile::storeValues(ini, QStringLiteral("Navrh"),
-                                      {{key, QString(statement).replace(u'\n', u' ').remove(u'\r')}});
+            app::IniFile::storeValues(
+                ini, QStringLiteral("Navrh"),
+                {{key, QString(statement).replace(u'\n', u' ').remove(u'\r')}});
         };
         designer.setDesignQuery(std::move(query));
     }
@@ -95,8 +96,9 @@ void design(app::Session &session, const QString &path, QWidget *parent)
 void editTemplate(app::Session &session, QWidget *parent)
 {
     const QStringList folders = reports::templateFolders(session.paths());
-    const QString path = QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Upravit šablonu"), folders.last(), QStringLiteral("Šablony (*.fr3)"));
+    const QString path =
+        QFileDialog::getOpenFileName(parent, QStringLiteral("Upravit šablonu"), folders.last(),
+                                     QStringLiteral("Šablony (*.fr3)"));
     if (path.isEmpty())
         return;
     // an installed template is edited where the prints take it from: the site's copy first
