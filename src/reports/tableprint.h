@@ -1,8 +1,7 @@
 #pragma once
 
-#include "textrows.h"
-
 #include "preparedreport.h"
+#include "textrows.h"
 
 #include <QString>
 #include <functional>

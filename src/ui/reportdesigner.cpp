@@ -1,5 +1,6 @@
 #include "reportdesigner.h"
 
+#include "app/inifile.h"
 #include "designarrange.h"
 #include "designcanvas.h"
 #include "designproperties.h"
@@ -30,6 +31,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <array>
 
 namespace ui {
 
@@ -261,7 +263,7 @@ void ReportDesigner::buildMenus(QVBoxLayout *layout)
     action(edit, QStringLiteral("&Kopírovat"), QKeySequence::Copy, [this] { copySelection(); });
     action(edit, QStringLiteral("&Vložit"), QKeySequence::Paste, [this] { paste(); });
     action(edit, QStringLiteral("&Smazat"), QKeySequence::Delete, [this] { deleteSelection(); });
-    action(edit, QStringLiteral("Vybrat &vše"), QKeySequence::SelectAll, [this] {
+    action(edit, QStringLiteral("Vybrat vš&e"), QKeySequence::SelectAll, [this] {
         std::vector<ElementPath> all;
         for (const reports::DesignItem &o : m_editor->objects())
             all.push_back(o.path);
@@ -296,7 +298,7 @@ void ReportDesigner::buildMenus(QVBoxLayout *layout)
     bandButton->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(bandButton);
 
-    addArrangeMenu(menus->addMenu(QStringLiteral("U&spořádat")));
+    addArrangeMenu(menus->addMenu(QStringLiteral("&Uspořádat")));
 
     QMenu *view = menus->addMenu(QStringLiteral("&Zobrazit"));
     QAction *snapping = view->addAction(QStringLiteral("&Přichytávat k mřížce"));
@@ -306,8 +308,11 @@ void ReportDesigner::buildMenus(QVBoxLayout *layout)
     connect(snapping, &QAction::toggled, m_canvas, &DesignCanvas::setSnapping);
     QMenu *grid = view->addMenu(QStringLiteral("&Krok mřížky"));
     auto *steps = new QActionGroup(grid);
-    for (const double mm : {0.5, 1.0, 2.0, 2.5, 5.0}) {
-        QAction *step = grid->addAction(QStringLiteral("%1 mm").arg(QLocale().toString(mm)));
+    const std::array gridSteps{0.5, 1.0, 2.0, 2.5, 5.0};
+    for (size_t i = 0; i < gridSteps.size(); ++i) {
+        const double mm = gridSteps[i];
+        QAction *step =
+            grid->addAction(QStringLiteral("&%1  %2 mm").arg(i + 1).arg(QLocale().toString(mm)));
         step->setCheckable(true);
         step->setChecked(mm == m_canvas->gridStep());
         steps->addAction(step);
@@ -353,13 +358,13 @@ void ReportDesigner::addArrangeMenu(QMenu *menu)
     arranging(QStringLiteral("Středy v ř&adě"), Arrangement::CentresVertically);
     menu->addSeparator();
     arranging(QStringLiteral("Stejná šíř&ka"), Arrangement::SameWidth);
-    arranging(QStringLiteral("Stejná &výška"), Arrangement::SameHeight);
+    arranging(QStringLiteral("Stejná vý&ška"), Arrangement::SameHeight);
     arranging(QStringLiteral("Rozmístit vodo&rovně"), Arrangement::SpreadHorizontally);
     arranging(QStringLiteral("Rozmístit svis&le"), Arrangement::SpreadVertically);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Do popře&dí"), this,
+    menu->addAction(QStringLiteral("Do popř&edí"), this,
                     [this] { m_canvas->select(restack(*m_editor, m_canvas->selection(), true)); });
-    menu->addAction(QStringLiteral("Do poza&dí"), this,
+    menu->addAction(QStringLiteral("Do po&zadí"), this,
                     [this] { m_canvas->select(restack(*m_editor, m_canvas->selection(), false)); });
 }
 
@@ -609,6 +614,29 @@ void ReportDesigner::paste()
     }
     m_editor->undoStack().endMacro();
     m_canvas->select(pasted);
+}
+
+void ReportDesigner::rememberLayoutIn(const QString &iniPath)
+{
+    m_layoutIni = iniPath;
+    app::IniFile settings(iniPath);
+    settings.load();
+    const QByteArray state = QByteArray::fromBase64(
+        settings.value(QStringLiteral("Navrh"), QStringLiteral("Rozdeleni")).toLatin1());
+    if (!state.isEmpty())
+        m_split->restoreState(state);
+}
+
+void ReportDesigner::done(int result)
+{
+    if (!m_layoutIni.isEmpty()) {
+        runGuarded([this] {
+            app::IniFile::storeValues(m_layoutIni, QStringLiteral("Navrh"),
+                                      {{QStringLiteral("Rozdeleni"),
+                                        QString::fromLatin1(m_split->saveState().toBase64())}});
+        });
+    }
+    QDialog::done(result);
 }
 
 void ReportDesigner::reject()

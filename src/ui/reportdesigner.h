@@ -43,6 +43,8 @@ public:
     // Saving goes here when the template's own file cannot be written (an installed template):
     // the site's copy, which the prints then take; said when it happens.
     void setFallbackPath(const QString &path) { m_fallbackPath = path; }
+    // The division between the page and the panels is kept in these settings between runs.
+    void rememberLayoutIn(const QString &iniPath);
 
     reports::TemplateEditor &editor() { return *m_editor; }
     DesignCanvas *canvas() const { return m_canvas; }
@@ -66,6 +68,7 @@ public:
 
 public Q_SLOTS:
     void reject() override; // asks before unsaved changes are lost
+    void done(int result) override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override; // Esc in the properties goes back to the page
@@ -82,6 +85,7 @@ private:
 
     QString m_path;
     QString m_fallbackPath;
+    QString m_layoutIni;
     const reports::RowSource *m_rows;
     std::unique_ptr<reports::RowSource> m_queriedRows;
     DesignQuery m_query;

@@ -27,6 +27,7 @@ void runReport(app::Session &session, const QString &baseName, const reports::Ro
     if (reports::isDesignMode(QCoreApplication::arguments().mid(1))) {
         ReportDesigner designer(path, rows, parent);
         designer.setFallbackPath(reports::siteTemplatePath(session.paths(), baseName));
+        designer.rememberLayoutIn(session.paths().programIni());
         designer.exec();
         return; // nothing is prepared or printed
     }
@@ -69,6 +70,7 @@ void design(app::Session &session, const QString &path, QWidget *parent)
     ReportDesigner designer(path, rows ? *rows : static_cast<const reports::RowSource &>(none),
                             parent);
     designer.setFallbackPath(reports::siteTemplatePath(session.paths(), baseName));
+    designer.rememberLayoutIn(session.paths().programIni());
     if (!rows) {
         const QString ini = session.paths().programIni();
         const QString key = QStringLiteral("Dotaz_") + baseName;

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -377,4 +378,38 @@ TEST_F(ReportDesignerTest, aTemplateThatCannotBeWrittenGoesToTheSitesFolderOrIsR
     QFile saved(copy);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(reports::Fr3Document::read(saved.readAll()), other.editor().document());
+}
+
+// Every menu and every item of it has an Alt accelerator, none twice in one menu.
+TEST_F(ReportDesignerTest, everyMenuItemHasItsOwnAltAccelerator)
+{
+    const auto letter = [](const QString &text) {
+        const qsizetype at = text.indexOf(u'&');
+        return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+    };
+    auto *bar = designer->findChild<QMenuBar *>();
+    ASSERT_TRUE(bar);
+    QList<QMenu *> menus;
+    QSet<QChar> top;
+    for (QAction *action : bar->actions()) {
+        EXPECT_FALSE(letter(action->text()).isNull()) << action->text().toStdString();
+        EXPECT_FALSE(top.contains(letter(action->text()))) << action->text().toStdString();
+        top.insert(letter(action->text()));
+        menus << action->menu();
+    }
+    while (!menus.isEmpty()) {
+        QMenu *menu = menus.takeFirst();
+        QSet<QChar> used;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            if (action->menu())
+                menus << action->menu();
+            const QChar key = letter(action->text());
+            EXPECT_FALSE(key.isNull()) << action->text().toStdString();
+            EXPECT_FALSE(used.contains(key))
+                << menu->title().toStdString() << ": " << action->text().toStdString();
+            used.insert(key);
+        }
+    }
 }
