@@ -146,6 +146,11 @@ void DesignProperties::focusFirstField()
         QWidget *field = item ? item->widget() : nullptr;
         if (field && field->focusPolicy() != Qt::NoFocus) {
             field->setFocus(Qt::ShortcutFocusReason);
+            // what is typed then replaces the value, as a field reached by Tab does
+            if (auto *text = qobject_cast<QPlainTextEdit *>(field))
+                text->selectAll();
+            else if (auto *line = qobject_cast<QLineEdit *>(field))
+                line->selectAll();
             return;
         }
     }
@@ -353,12 +358,12 @@ void DesignProperties::addFont()
     connect(size, &QDoubleSpinBox::valueChanged, this, applySize);
     connect(bold, &QCheckBox::toggled, this, applySize);
     connect(italic, &QCheckBox::toggled, this, applySize);
-    auto *row = new QHBoxLayout;
-    row->addWidget(size);
-    row->addWidget(bold);
-    row->addWidget(italic);
+    auto *styles = new QHBoxLayout; // a row of its own, to fit a narrow panel
+    styles->addWidget(bold);
+    styles->addWidget(italic);
     m_form->addRow(QStringLiteral("Písmo"), family);
-    m_form->addRow(QString(), row);
+    m_form->addRow(QStringLiteral("Velikost"), size);
+    m_form->addRow(QString(), styles);
 }
 
 void DesignProperties::addFrame()

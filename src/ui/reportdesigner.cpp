@@ -145,7 +145,7 @@ ReportDesigner::ReportDesigner(const QString &path, const reports::RowSource &ro
     m_split->setStretchFactor(0, 1);
     m_split->setStretchFactor(1, 0);
     side->setMinimumWidth(260);
-    m_split->setSizes({900, 340});
+    m_split->setSizes({860, 380});
     layout->addWidget(m_split);
 
     connect(m_canvas, &DesignCanvas::selectionChanged, this,
