@@ -337,6 +337,8 @@ TEST_F(ReportDesignerTest, aDroppedFieldLandsWhereDroppedAndTheKeysStepThroughOb
     QWidget *focused = QApplication::focusWidget();
     ASSERT_TRUE(focused);
     EXPECT_EQ(focused->objectName(), QStringLiteral("PropertyText"));
+    QTest::keyClicks(focused, QStringLiteral("Odberatel")); // replaces the caption's text
+    EXPECT_EQ(element(objects[0].path).value("Text"), QStringLiteral("Odberatel"));
     QTest::keyClick(focused, Qt::Key_Escape);
     EXPECT_TRUE(canvas()->hasFocus());
     EXPECT_TRUE(designer->isVisible()); // Esc in the properties does not close the designer
