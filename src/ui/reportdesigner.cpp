@@ -54,8 +54,9 @@ reports::Fr3Document readOrNew(const QString &path)
     if (!file.exists())
         return reports::TemplateEditor::newReport();
     if (!file.open(QIODevice::ReadOnly))
-        throw reports::TemplateError{QStringLiteral("Šablonu %1 nelze otevřít: %2")
-                                         .arg(QFileInfo(path).fileName(), file.errorString())};
+        throw reports::TemplateError{
+            QStringLiteral("Šablonu %1 nelze otevřít: zkontrolujte, že ji smíte číst (%2).")
+                .arg(QDir::toNativeSeparators(path), file.errorString())};
     return reports::Fr3Document::read(file.readAll());
 }
 
