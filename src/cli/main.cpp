@@ -1,5 +1,6 @@
 #include "clisession.h"
 #include "commandline.h"
+#include "databasecommands.h"
 #include "db/error.h"
 #include "output.h"
 #include "printcommands.h"
@@ -40,6 +41,6 @@ int main(int argc, char *argv[])
     QList<cli::Command> printing = cli::printCommandTable();
     for (cli::Command &command : printing)
         command.run = [&](const QCommandLineParser &) { return runPrinter(argc, argv); };
-    return cli::runCommandLine(cli::ticketCommands() + printing,
+    return cli::runCommandLine(cli::ticketCommands() + cli::databaseCommands() + printing,
                                QCoreApplication::arguments().mid(1));
 }

@@ -33,14 +33,13 @@ QStringList officeVersions(const app::AppPaths &paths)
 {
     app::IniFile ini(paths.programIni());
     ini.load();
-    if (!ini.contains(QStringLiteral("Office"), QStringLiteral("Versions")))
-        return {QStringLiteral("16.0")};
     QStringList versions;
     for (const QString &version :
          ini.value(QStringLiteral("Office"), QStringLiteral("Versions")).split(u','))
         if (!version.trimmed().isEmpty())
             versions << version.trimmed();
-    return versions;
+    // a missing key and an empty one (as a shipped settings file has it) both mean the default
+    return versions.isEmpty() ? QStringList{QStringLiteral("16.0")} : versions;
 }
 
 QString workbookPath(const QString &folder, const QString &baseName, const QString &extension)

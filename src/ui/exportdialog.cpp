@@ -80,8 +80,9 @@ ExportDialog::ExportDialog(app::Session &session, Mode mode, const TicketGrid *g
     app::IniFile ini(m_session.paths().programIni());
     ini.load();
     const QString remembered = ini.value(Section, FolderKey);
+    // the folder chosen last, else the working folder (the program's own may be read-only)
     setFolder(!remembered.isEmpty() && QDir(remembered).exists() ? remembered
-                                                                 : m_session.paths().programDir);
+                                                                 : m_session.paths().workingDir);
     m_tree->setFocus(); // the arrow keys move among the folders at once
 }
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -520,4 +521,54 @@ TEST(Cli, printTemplatePrintsAnyTemplateOverAQuery)
     EXPECT_EQ(asReader.exitCode, 0) << asReader.errors.toStdString();
     EXPECT_TRUE(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
                     .contains(reader + QStringLiteral(": 1 t")));
+}
+
+// A site's database made by the command line from the definitions the program carries: every
+// table the programs use, in cp1250; made again it is refused; the program's own tables brought
+// up to date as often as asked, each step said, an older history table given its new column.
+TEST(Cli, databaseCreateMakesTheSitesTablesAndUpgradeIsSafeToRunAgain)
+{
+    TestDatabase database; // the server, and a database of this process beside the new one
+    TestSite site;
+    const QString name = database.settings().database + QStringLiteral("_nova");
+    site.writeLogonFor(database, QStringLiteral("Database=%1\r\n").arg(name));
+    const auto dropIt = qScopeGuard(
+        [&] { database.connection().exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name); });
+
+    const Outcome created =
+        runCli({QStringLiteral("database"), QStringLiteral("create")}, site.workingDir());
+    ASSERT_EQ(created.exitCode, 0) << created.errors.toStdString();
+    EXPECT_TRUE(created.output.startsWith(QStringLiteral("vytvořena databáze %1").arg(name)))
+        << created.output.toStdString();
+    EXPECT_EQ(database.scalar(QStringLiteral("select group_concat(table_name order by "
+                                             "table_name) from information_schema.tables where "
+                                             "table_schema='%1'")
+                                  .arg(name)),
+              QStringLiteral("adresar,historiem,vazlab,vazlabcenik,vazlabcens,vazlabcmr,"
+                             "vazlabdopravce,vazlabzmeny,vazlab_arch,vk_verze"));
+    EXPECT_EQ(database.scalar(QStringLiteral("select default_character_set_name from "
+                                             "information_schema.schemata where schema_name='%1'")
+                                  .arg(name)),
+              QStringLiteral("cp1250"));
+
+    const Outcome again =
+        runCli({QStringLiteral("database"), QStringLiteral("create")}, site.workingDir());
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.errors.contains(QStringLiteral("Databáze %1 na serveru").arg(name)))
+        << again.errors.toStdString();
+
+    // a history table of an older program, without the column that tells the table
+    database.connection().exec(
+        QStringLiteral("ALTER TABLE %1.vazlabzmeny DROP COLUMN tabulka").arg(name));
+    for (const char *expected : {"přidáno: sloupec vazlabzmeny.tabulka", "už je: sloupec "
+                                                                         "vazlabzmeny.tabulka"}) {
+        const Outcome upgraded =
+            runCli({QStringLiteral("database"), QStringLiteral("upgrade")}, site.workingDir());
+        ASSERT_EQ(upgraded.exitCode, 0) << upgraded.errors.toStdString();
+        EXPECT_TRUE(upgraded.output.contains(QString::fromUtf8(expected)))
+            << upgraded.output.toStdString();
+        EXPECT_TRUE(upgraded.output.contains(QStringLiteral("už je: tabulka historie změn")));
+    }
+    EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from %1.vk_verze").arg(name)),
+              QStringLiteral("1"));
 }

@@ -1,3 +1,4 @@
+#include "app/apppaths.h"
 #include "db/error.h"
 #include "exports/tableexports.h"
 #include "exports/workbook.h"
@@ -29,6 +30,31 @@ TEST(Workbook, extensionFollowsTheNewestOfficeFound)
     EXPECT_EQ(exports::workbookPath(QStringLiteral("/"), QStringLiteral("vovuvas"),
                                     QStringLiteral("xls")),
               QStringLiteral("/vovuvas.xls"));
+}
+
+// The Office versions come from the program's settings; a missing key and an empty one (as a
+// shipped settings file has it) both give today's default, so a workbook never lacks its
+// extension.
+TEST(Workbook, anEmptyOrMissingVersionListIsTheDefault)
+{
+    QTemporaryDir dir;
+    const app::AppPaths paths(dir.path(), dir.path());
+    const struct {
+        const char *ini;
+        QStringList versions;
+    } cases[] = {
+        {"", {"16.0"}},
+        {"[Office]\r\nVersions=\r\n", {"16.0"}},
+        {"[Office]\r\nVersions= , \r\n", {"16.0"}},
+        {"[Office]\r\nVersions=11.0\r\n", {"11.0"}},
+    };
+    for (const auto &c : cases) {
+        QFile file(paths.programIni());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.ini);
+        file.close();
+        EXPECT_EQ(exports::officeVersions(paths), c.versions) << c.ini;
+    }
 }
 
 TEST(Workbook, stockRowsInBothFormats)
