@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -51,6 +52,19 @@ TEST(Package, unpackedItRunsAndPrintsAtASiteAndLintianFindsNoError)
     EXPECT_EQ(printed.output, QStringLiteral("printed 1 rows on 1 pages to %1\n").arg(pdf));
     EXPECT_TRUE(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
                     .contains(QStringLiteral("ZD Kněžice")));
+
+    // the watch service runs sandboxed: systemd's own measure of its exposure stays low
+    const Outcome security = runProgram(
+        QStringLiteral("systemd-analyze"),
+        {QStringLiteral("security"), QStringLiteral("--offline=yes"), QStringLiteral("--no-pager"),
+         root.filePath(QStringLiteral("usr/lib/systemd/system/vovuvakor-watch@.service"))});
+    const QRegularExpressionMatch exposure =
+        QRegularExpression(QStringLiteral("Overall exposure level for \\S+: ([0-9.]+)"))
+            .match(security.output);
+    ASSERT_TRUE(exposure.hasMatch())
+        << security.output.toStdString() << security.errors.toStdString();
+    EXPECT_LE(exposure.captured(1).toDouble(), 2.0) << security.output.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(root.filePath(QStringLiteral("usr/share/vovuvakor/schema.sql"))));
 
     const Outcome lint = runProgram(QStringLiteral("lintian"), {deb}, {}, nullptr, 600);
     EXPECT_NE(lint.exitCode, -1) << lint.errors.toStdString();
