@@ -4,6 +4,7 @@
 #include "inifile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace app {
@@ -36,6 +37,22 @@ LogonSettings readLogonSettings(const QString &path)
                                        "a číslice, ne „%2“.")
                             .arg(QDir::toNativeSeparators(path), settings.stationNo));
     return settings;
+}
+
+QStringList logonNotices(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString shown = QDir::toNativeSeparators(file.absoluteFilePath());
+    if (!file.exists())
+        return {QStringLiteral("Soubor s nastavením připojení %1 nebyl nalezen: program se "
+                               "připojuje k výchozímu serveru localhost a databázi kavrid.")
+                    .arg(shown)};
+    const bool everyoneReads = file.permissions() & QFileDevice::ReadOther;
+    if (everyoneReads && !readLogonSettings(path).password.isEmpty())
+        return {QStringLiteral("Soubor %1 obsahuje heslo k databázi a smí jej číst každý "
+                               "uživatel počítače; omezte jej (chmod 640 a skupina kanceláře).")
+                    .arg(shown)};
+    return {};
 }
 
 unsigned int portNumber(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace app {
 
@@ -18,6 +19,11 @@ struct LogonSettings {
     QString printUser;
     QString printPassword;
 };
+
+// What the office should know about the settings file before the program connects, in Czech
+// with its path: a file that is not there (the defaults are used: localhost, kavrid), a file
+// with a password that every user of the machine may read.
+QStringList logonNotices(const QString &path);
 
 // A missing file or key keeps the default.
 LogonSettings readLogonSettings(const QString &path);

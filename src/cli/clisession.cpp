@@ -1,9 +1,11 @@
 #include "clisession.h"
 
+#include "app/logonsettings.h"
 #include "app/platforminfo.h"
 #include "app/startup.h"
 #include "app/storedvalues.h"
 #include "app/workstationlocale.h"
+#include "output.h"
 #include "tickets/changehistory.h"
 
 #include <QCoreApplication>
@@ -28,6 +30,8 @@ CliSession::CliSession()
 
 void CliSession::connectAsProgram()
 {
+    for (const QString &notice : app::logonNotices(m_session.paths().logonIni()))
+        err() << "upozornění: " << notice << Qt::endl;
     app::startDatabase(m_session);
     if (!m_session.connection().isOpen())
         m_session.connection().open(); // says why the connection cannot be made

@@ -5,6 +5,7 @@
 #include "support/workbookreader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -571,4 +572,35 @@ TEST(Cli, databaseCreateMakesTheSitesTablesAndUpgradeIsSafeToRunAgain)
     }
     EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from %1.vk_verze").arg(name)),
               QStringLiteral("1"));
+}
+
+// Before connecting the command line says what the office should know of kavrid05.ini: that it
+// is not there (the defaults are tried), or that every user may read the password it holds.
+TEST(Cli, aMissingSettingsFileOrAPasswordEveryoneMayReadIsSaid)
+{
+    TestDatabase database;
+    TestSite site;
+    const QString ini = QDir(site.workingDir()).absoluteFilePath(QStringLiteral("../kavrid05.ini"));
+    const Outcome missing = runCli({QStringLiteral("check-connection")}, site.workingDir());
+    EXPECT_TRUE(missing.errors.contains(
+        QStringLiteral("upozornění: Soubor s nastavením připojení %1 nebyl nalezen")
+            .arg(QDir::cleanPath(ini))))
+        << missing.errors.toStdString();
+
+    site.writeLogonFor(database, QStringLiteral("Password=\r\n"));
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    EXPECT_FALSE(runCli({QStringLiteral("check-connection")}, site.workingDir())
+                     .errors.contains(QStringLiteral("upozornění")));
+    site.writeLogonFor(database, QStringLiteral("Password=tajne\r\n"));
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const Outcome readable = runCli({QStringLiteral("check-connection")}, site.workingDir());
+    EXPECT_TRUE(readable.errors.contains(
+        QStringLiteral("obsahuje heslo k databázi a smí jej číst každý uživatel počítače")))
+        << readable.errors.toStdString();
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ReadGroup);
+    EXPECT_FALSE(runCli({QStringLiteral("check-connection")}, site.workingDir())
+                     .errors.contains(QStringLiteral("upozornění")));
 }
