@@ -8,7 +8,11 @@ namespace app {
 
 AppPaths programPaths(const QString &programDir)
 {
-    return programPaths(programDir, QFileInfo(programDir).isWritable());
+    // a program installed by the package lives in files dpkg owns: even root keeps its settings
+    // elsewhere, so that an upgrade neither loses them nor finds its files changed
+    const bool installed = QDir::cleanPath(QFileInfo(programDir).absoluteFilePath())
+                               .startsWith(QStringLiteral("/usr/"));
+    return programPaths(programDir, !installed && QFileInfo(programDir).isWritable());
 }
 
 AppPaths programPaths(const QString &programDir, bool programDirWritable)

@@ -35,9 +35,9 @@ struct AppPaths {
 };
 
 // The paths of the program started from `programDir` in the current directory. Its settings
-// stay beside it where that folder is writable; where it is not (an installed package), they
-// are the user's own in the configuration folder ($XDG_CONFIG_HOME/vovuvaKOR), begun as a copy
-// of the settings shipped beside the program.
+// stay beside it where that folder is writable and not installed under /usr; otherwise (an
+// installed package, for root too) they are the user's own in the configuration folder
+// ($XDG_CONFIG_HOME/vovuvaKOR), begun as a copy of the settings shipped beside the program.
 AppPaths programPaths(const QString &programDir);
 // The same, told whether the program's folder can be written.
 AppPaths programPaths(const QString &programDir, bool programDirWritable);
