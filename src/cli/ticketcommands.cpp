@@ -7,6 +7,7 @@
 #include "output.h"
 #include "pricing/priceassignment.h"
 #include "pricing/priceexplanation.h"
+#include "quitonsignals.h"
 #include "tickets/changehistory.h"
 #include "tickets/listquery.h"
 #include "weighbridge/importwatch.h"
@@ -105,6 +106,7 @@ int watch(const QCommandLineParser &parser)
     watcher.claimFile();
     watcher.start();
     out() << "watching " << file << Qt::endl;
+    const QuitOnSignals stopping; // a stop lets the lock file go
     return QCoreApplication::exec();
 }
 

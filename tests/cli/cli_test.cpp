@@ -112,8 +112,14 @@ TEST(Cli, watchStartedBeforeTheServerKeepsRunningAndImportsLater)
         [&] { return database.count(QStringLiteral("vazlab where cislodokla=5001")) == 1; },
         20000));
     EXPECT_EQ(watch.state(), QProcess::Running);
-    watch.kill();
-    watch.waitForFinished();
+    // stopped as systemctl stops it: the lock file beside the watched file goes with it
+    const QString lock = site.workingDir() + QStringLiteral("/.wgschein_data.xml.vovuvakor-lock");
+    EXPECT_TRUE(QFile::exists(lock));
+    watch.terminate();
+    ASSERT_TRUE(watch.waitForFinished(10000));
+    EXPECT_EQ(watch.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(watch.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(lock));
 }
 
 TEST(Cli, settleRunsThePriceAssignmentForTheTicketsGiven)
