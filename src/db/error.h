@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <stdexcept>
 
@@ -26,10 +28,11 @@ public:
     }
     static Error fileUnwritable(const QString &path, const QString &reason)
     {
-        return Error(QStringLiteral("Soubor nelze zapsat: zkontrolujte, že složka existuje a smíte "
-                                    "do ní zapisovat, a že místo na disku nedošlo. Cannot create "
-                                    "file %1. %2")
-                         .arg(path, reason));
+        const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+        return Error(QStringLiteral("Soubor %1 nelze zapsat: zkontrolujte, že složka %2 existuje a "
+                                    "smíte do ní zapisovat, a že místo na disku nedošlo. Cannot "
+                                    "create file %1. %3")
+                         .arg(QDir::toNativeSeparators(path), folder, reason));
     }
 
 private:

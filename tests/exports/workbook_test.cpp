@@ -162,3 +162,22 @@ TEST(Workbook, aStoppedWriteLeavesTheOldWorkbookWhole)
                   extension == QByteArrayView("xlsx") ? 1 : 2);
     }
 }
+
+// A workbook that cannot be written is said in Czech, naming the file and its folder.
+TEST(Workbook, aFolderThatIsNotThereIsNamedInCzech)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("chybi"));
+    for (const char *extension : {"xlsx", "xls"}) {
+        const QString path = folder + QStringLiteral("/vovuva.") + QLatin1String(extension);
+        try {
+            exports::writeWorkbook(path, QString::fromLatin1(extension), FailingTable());
+            ADD_FAILURE() << "wrote into a folder that is not there";
+        } catch (const vk::Error &error) {
+            EXPECT_TRUE(error.message().startsWith(
+                QStringLiteral("Soubor %1 nelze zapsat: zkontrolujte, že složka %2 existuje")
+                    .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder))))
+                << error.message().toStdString();
+        }
+    }
+}
