@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "app/logonsettings.h"
 #include "app/platforminfo.h"
 #include "app/startup.h"
 #include "app/storedvalues.h"
@@ -215,7 +216,9 @@ void MainWindow::updateStatusLine()
         parts << QStringLiteral("Automatický příjem zapnut");
     if (!m_servingNode.isEmpty())
         parts << QStringLiteral("Databázi nyní obsluhuje uzel %1").arg(m_servingNode);
+    parts << m_settingsNotices;
     m_statusLine->setText(parts.join(QStringLiteral("   |   ")));
+    m_statusLine->setToolTip(m_settingsNotices.join(u'\n'));
 }
 
 void MainWindow::openSearch()
@@ -274,6 +277,8 @@ void MainWindow::restoreYear(const app::StoredValues &stored)
 void MainWindow::runStartupSteps()
 {
     runGuarded([this] {
+        m_settingsNotices = app::logonNotices(m_session.paths().logonIni());
+        updateStatusLine();
         app::startDatabase(m_session);
         tickets::setChangeAuthor({m_session.state().stationNo, platform::userName()});
         m_session.state().importFilePath = m_session.state().openDialogFileName;

@@ -81,7 +81,8 @@ private:
     BottomPanel *m_bottom = nullptr;
     QLabel *m_listCaption = nullptr;
     QLabel *m_statusLine = nullptr;
-    QString m_servingNode; // the cluster node that took over after one was lost
+    QStringList m_settingsNotices; // what the office should know of kavrid05.ini
+    QString m_servingNode;         // the cluster node that took over after one was lost
     TicketGrid *m_grid = nullptr;
     ListCommands *m_listCommands = nullptr;
     FilterCommands *m_filter = nullptr;

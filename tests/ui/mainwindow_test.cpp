@@ -195,6 +195,26 @@ TEST_F(MainWindowTest, startUpOnTheServerSetsTheStateAndStoredValuesComeBackAndG
     EXPECT_EQ(saved.yearText, QString::number(QDate::currentDate().year()));
 }
 
+// A settings file with a password every user of the machine may read is said in the status line.
+TEST_F(MainWindowTest, aPasswordEveryoneMayReadIsSaidInTheStatusLine)
+{
+    TestDatabase database;
+    site.writeLogonFor(database, QStringLiteral("Password=\r\n"));
+    window->start();
+    EXPECT_FALSE(window->statusLine()->text().contains(QStringLiteral("heslo")));
+    const QString ini = site.root() + QStringLiteral("/kavrid05.ini");
+    site.writeLogonFor(database, QStringLiteral("Password=tajne\r\n"));
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ReadOther);
+    auto again =
+        std::make_unique<ui::MainWindow>(app::AppPaths{site.programDir(), site.workingDir()},
+                                         QStringList{QStringLiteral("vovuvaKOR")});
+    again->start();
+    EXPECT_TRUE(again->statusLine()->text().contains(
+        QStringLiteral("obsahuje heslo k databázi a smí jej číst každý uživatel počítače")))
+        << again->statusLine()->text().toStdString();
+}
+
 // Saved last year with the year then first in the list: after New Year its index names another
 // year, its text still names the right one.
 TEST_F(MainWindowTest, storedYearTextWinsOverItsIndex)
