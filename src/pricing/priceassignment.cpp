@@ -77,6 +77,11 @@ const QStringList &settlementColumns()
     return columns;
 }
 
+bool correctedByMoisture(const tickets::TicketRow &ticket)
+{
+    return ticket.text(QStringLiteral("KOMODITA")) == QStringLiteral("62");
+}
+
 QString settlementAction()
 {
     return QStringLiteral("cena");
@@ -124,7 +129,6 @@ db::Script settlementScript(const tickets::TicketRow &ticket, const SettlementLo
                             const QString &table, QString *unpriced)
 {
     const QString id = QString::number(ticket.id());
-    const QString commodity = ticket.text(QStringLiteral("KOMODITA"));
     const LookUp partner(found.partner);
     const LookUp drying(found.drying);
     const LookUp cleaning(found.cleaning);
@@ -144,7 +148,7 @@ db::Script settlementScript(const tickets::TicketRow &ticket, const SettlementLo
     script.addLine(baseMoistureLine(base.number(QStringLiteral("zakl_vlhkost"))));
     append(script, priceUpdate(table, price.number(QStringLiteral("pc")),
                                price.number(QStringLiteral("kurz")), id));
-    const bool moistureCorrected = commodity == QStringLiteral("62");
+    const bool moistureCorrected = correctedByMoisture(ticket);
     if (moistureCorrected)
         append(script, moistureCorrection(table, id));
     append(script, deductionUpdate(table, id));

@@ -42,6 +42,8 @@ std::vector<SettlementLookups> lookUpSettlements(db::Connection &connection,
 
 // The columns a ticket's settlement script writes.
 const QStringList &settlementColumns();
+// Whether the ticket's price is corrected by its moisture: the commodity "62" exactly.
+bool correctedByMoisture(const tickets::TicketRow &ticket);
 // What the settlement's changes are called in the tickets' history.
 QString settlementAction();
 

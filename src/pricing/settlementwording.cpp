@@ -255,7 +255,7 @@ private:
 
     void price()
     {
-        const bool corrected = m_ticket.text(QStringLiteral("KOMODITA")) == QStringLiteral("62");
+        const bool corrected = correctedByMoisture(m_ticket);
         const QString nc = QStringLiteral("NC");
         const db::ResultSet &p = m_found.price;
         if (p.rowCount() == 0) {
@@ -342,7 +342,7 @@ private:
 
     bool totalDetermined() const
     {
-        const bool corrected = m_ticket.text(QStringLiteral("KOMODITA")) == QStringLiteral("62");
+        const bool corrected = correctedByMoisture(m_ticket);
         return !m_impurities.missing && !(corrected && m_moisture.missing);
     }
 
@@ -388,8 +388,7 @@ QString unpricedReason(const tickets::TicketRow &ticket, bool priceFound)
     QStringList reasons;
     if (ticket.isNull(QStringLiteral("NECISTOTY")))
         reasons << QStringLiteral("nečistoty neuvedeny");
-    if (ticket.text(QStringLiteral("KOMODITA")) == QStringLiteral("62") &&
-        ticket.isNull(QStringLiteral("VLHKOST")))
+    if (correctedByMoisture(ticket) && ticket.isNull(QStringLiteral("VLHKOST")))
         reasons << QStringLiteral("vlhkost neuvedena (korekce „62“)");
     if (!priceFound)
         reasons << QStringLiteral("bez ceníku");

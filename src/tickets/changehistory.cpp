@@ -33,15 +33,39 @@ void setChangeAuthor(ChangeAuthor author)
     tickets::changeAuthor() = std::move(author);
 }
 
+namespace {
+
+// Whether the database keeps the history, and whether its rows tell the ticket's table: one
+// round trip.
+struct HistoryShape {
+    bool kept = false;
+    bool tellsTable = false;
+
+    // The condition on the ticket's table, where the rows tell it.
+    QString inTable(const QString &table) const
+    {
+        return tellsTable ? QStringLiteral(" and tabulka = ") + sql::text(table) : QString();
+    }
+};
+
+HistoryShape historyShape(db::Connection &connection)
+{
+    const db::ResultSet columns = connection.query(QStringLiteral(
+        "select count(*), ifnull(sum(column_name = 'tabulka'), 0) from information_schema.columns "
+        "where table_schema = database() and table_name = 'vazlabzmeny'"));
+    return {columns.toInteger(0, 0) > 0, columns.toInteger(0, 1) > 0};
+}
+
+} // namespace
+
 bool historyKept(db::Connection &connection)
 {
-    return connection.query(QStringLiteral("show tables like 'vazlabzmeny'")).rowCount() > 0;
+    return historyShape(connection).kept;
 }
 
 bool historyTellsTable(db::Connection &connection)
 {
-    return connection.query(QStringLiteral("show columns from vazlabzmeny like 'tabulka'"))
-               .rowCount() > 0;
+    return historyShape(connection).tellsTable;
 }
 
 QString replacementAction()
@@ -67,15 +91,16 @@ ChangeHistory::ChangeHistory(db::Connection &connection, QString table, QString 
     : m_table(std::move(table))
     , m_action(std::move(action))
     , m_columns(columns)
-    , m_kept(historyKept(connection))
     , m_fewColumns(!columns.isEmpty())
 {
+    const HistoryShape shape = historyShape(connection);
+    m_kept = shape.kept;
+    m_tellsTable = shape.tellsTable;
     if (!m_kept) {
         if (notice() == Notice::NotYet)
             notice() = Notice::Pending;
         return;
     }
-    m_tellsTable = historyTellsTable(connection);
     if (m_columns.isEmpty()) {
         const db::ResultSet all = connection.query(QStringLiteral("show columns from ") + m_table);
         for (int row = 0; row < all.rowCount(); ++row)
@@ -221,9 +246,10 @@ db::Script wrapped(const db::Script &script, const HistoryStatements &history)
 
 QStringList historyOf(db::Connection &connection, const QString &table, TicketId id)
 {
-    const QString inTable = historyTellsTable(connection)
-                                ? QStringLiteral(" and tabulka = ") + sql::text(table)
-                                : QString();
+    const HistoryShape shape = historyShape(connection);
+    if (!shape.kept)
+        return {};
+    const QString inTable = shape.inTable(table);
     const db::ResultSet rows = connection.query(
         QStringLiteral(
             "with recursive ids (idvazlab) as (select %1 union select cast(z.puvodni as signed) "
@@ -256,11 +282,10 @@ QString historyHeading(db::Connection &connection, const QString &table, TicketI
             .arg(ticket.text(0, 0), valueText(QStringLiteral("DATUM"), ticket.text(0, 1)))
             .arg(id)
             .arg(table);
-    if (!historyKept(connection))
+    const HistoryShape shape = historyShape(connection);
+    if (!shape.kept)
         return {};
-    const QString inTable = historyTellsTable(connection)
-                                ? QStringLiteral(" and tabulka = ") + sql::text(table)
-                                : QString();
+    const QString inTable = shape.inTable(table);
     const db::ResultSet gone = connection.query(
         QStringLiteral("select cislodokla, rok from vazlabzmeny where idvazlab = %1%2 order by id "
                        "desc limit 1")
@@ -277,11 +302,10 @@ QString historyHeading(db::Connection &connection, const QString &table, TicketI
 std::optional<HistoryEntry> latestChange(db::Connection &connection, const QString &table,
                                          TicketId id, const QString &action)
 {
-    if (!historyKept(connection))
+    const HistoryShape shape = historyShape(connection);
+    if (!shape.kept)
         return std::nullopt;
-    const QString inTable = historyTellsTable(connection)
-                                ? QStringLiteral(" and tabulka = ") + sql::text(table)
-                                : QString();
+    const QString inTable = shape.inTable(table);
     const db::ResultSet rows = connection.query(
         QStringLiteral("select cas, cislopc, uzivatel from vazlabzmeny where idvazlab = %1 and "
                        "akce = %2%3 order by id desc limit 1")
@@ -320,9 +344,10 @@ std::optional<TicketPlace> findTicket(db::Connection &connection, const QString 
         if (rows.rowCount() > 0)
             return TicketPlace{rows.toInteger(0, 0), table, false};
     }
-    if (!historyKept(connection))
+    const HistoryShape shape = historyShape(connection);
+    if (!shape.kept)
         return std::nullopt;
-    const bool tellsTable = historyTellsTable(connection);
+    const bool tellsTable = shape.tellsTable;
     QStringList quoted;
     for (const QString &table : tables)
         quoted << sql::text(table);

@@ -119,8 +119,7 @@ void printTicketTable(app::Session &session, QWidget *parent, bool explained)
     db::ResultSet rows;
     {
         WaitCursor wait;
-        rows = db::readOnlyQuery(session.printConnection(),
-                                 reports::tablePrintStatement(session.listing().inputs()));
+        rows = tablePrintRows(session);
     }
     ReportCompletion explanations;
     if (explained)

@@ -22,40 +22,38 @@ namespace {
 // How many tickets the explanation template is designed over.
 constexpr int ExplainedForDesign = 20;
 
-db::ResultSet tableRows(app::Session &session)
-{
-    return db::readOnlyQuery(session.printConnection(),
-                             reports::tablePrintStatement(session.listing().inputs()));
-}
-
 } // namespace
+
+db::ResultSet tablePrintRows(app::Session &session, int limit)
+{
+    QString statement = reports::tablePrintStatement(session.listing().inputs());
+    if (limit >= 0)
+        statement += QStringLiteral(" limit %1").arg(limit);
+    return db::readOnlyQuery(session.printConnection(), statement);
+}
 
 std::unique_ptr<reports::RowSource> printedRows(app::Session &session, const QString &baseName)
 {
     const QString name = baseName.toLower();
-    try {
-        if (name == QStringLiteral("tab1"))
-            return std::make_unique<reports::ResultSetRows>(tableRows(session));
-        if (name == QStringLiteral("rozpis")) {
-            const db::ResultSet table =
-                db::readOnlyQuery(session.printConnection(),
-                                  reports::tablePrintStatement(session.listing().inputs()) +
-                                      QStringLiteral(" limit %1").arg(ExplainedForDesign));
-            return std::make_unique<reports::TextRows>(
-                reports::explanationRows(session.connection(), table, session.listing().table()));
-        }
-        if (name == QStringLiteral("cmr") || name == QStringLiteral("prohla"))
-            return std::make_unique<reports::ResultSetRows>(session.connection().query(
-                reports::cmrPrintStatement(name == QStringLiteral("prohla"))));
-        if (name.startsWith(QStringLiteral("skl"))) {
-            const stock::StockOrder order = name.startsWith(QStringLiteral("skl1"))
-                                                ? stock::StockOrder::WarehouseCommodity
-                                                : stock::StockOrder::CommodityWarehouse;
+    if (name == QStringLiteral("tab1"))
+        return std::make_unique<reports::ResultSetRows>(tablePrintRows(session));
+    if (name == QStringLiteral("rozpis"))
+        return std::make_unique<reports::TextRows>(reports::explanationRows(
+            session.connection(), tablePrintRows(session, ExplainedForDesign),
+            session.listing().table()));
+    if (name == QStringLiteral("cmr") || name == QStringLiteral("prohla"))
+        return std::make_unique<reports::ResultSetRows>(session.connection().query(
+            reports::cmrPrintStatement(name == QStringLiteral("prohla"))));
+    if (name.startsWith(QStringLiteral("skl"))) {
+        const stock::StockOrder order = name.startsWith(QStringLiteral("skl1"))
+                                            ? stock::StockOrder::WarehouseCommodity
+                                            : stock::StockOrder::CommodityWarehouse;
+        try {
             return std::make_unique<reports::ResultSetRows>(session.connection().query(
                 stock::stockPrintStatement(session.state().stationNo, order)));
+        } catch (const vk::Error &) {
+            return nullptr; // no stock computed yet: the clerk may give a query
         }
-    } catch (const vk::Error &) {
-        return nullptr; // no stock computed yet, say: the clerk may give a query
     }
     return nullptr;
 }
