@@ -60,7 +60,9 @@ int importOnce(const QCommandLineParser &parser)
     if (!QFile::exists(file))
         throw vk::Error(QStringLiteral("Chyba při přenosu. Opakujte příjem.") + u' ' + file);
     QString number;
-    if (cli.importAutomatically(&number) != weighbridge::ImportOutcome::Imported)
+    const auto outcome = weighbridge::takeOver(cli.session().paths().workingDir, file,
+                                               [&] { return cli.importAutomatically(&number); });
+    if (outcome != weighbridge::ImportOutcome::Imported)
         throw vk::Error(cli.dialogue().lastMessage());
     out() << "imported ticket " << number << " from " << file << '\n';
     return Done;
@@ -100,9 +102,8 @@ int watch(const QCommandLineParser &parser)
         out() << QDateTime::currentDateTime().toString(Qt::ISODate)
               << " the database is now served by node " << node << Qt::endl;
     });
-    weighbridge::ImportWatch watcher(
-        cli.session().paths().programIni(),
-        cli.session().paths().inWorkingDir(QStringLiteral("neprijate")), hooks);
+    weighbridge::ImportWatch watcher(cli.session().paths().programIni(),
+                                     cli.session().paths().workingDir, hooks);
     watcher.claimFile();
     watcher.start();
     out() << "watching " << file << Qt::endl;

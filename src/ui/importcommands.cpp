@@ -13,8 +13,7 @@ ImportCommands::ImportCommands(app::Session &session, QWidget *window)
     : QObject(window)
     , m_session(session)
     , m_window(window)
-    , m_watch(session.paths().programIni(),
-              session.paths().inWorkingDir(QStringLiteral("neprijate")), watchHooks())
+    , m_watch(session.paths().programIni(), session.paths().workingDir, watchHooks())
 {
 }
 
@@ -50,8 +49,11 @@ weighbridge::ImportOutcome ImportCommands::importUnattended()
 void ImportCommands::importByHand()
 {
     try {
-        weighbridge::importTicket(m_session.connection(), settings(),
-                                  weighbridge::ImportMode::Manual, m_session.dialogue());
+        const weighbridge::ImportSettings import = settings();
+        weighbridge::takeOver(import.workingDir, import.filePath, [&] {
+            return weighbridge::importTicket(m_session.connection(), import,
+                                             weighbridge::ImportMode::Manual, m_session.dialogue());
+        });
     } catch (const vk::Error &) {
         // the reconnect closed the list: bring it back, so the clerk does not think the tickets
         // are gone; the import's failure is the one to show

@@ -8,7 +8,6 @@
 #include "exclusiveopen.h"
 #include "ticketimport.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,32 +27,6 @@ constexpr int stillMilliseconds = 2000;
 constexpr qint64 largestCopy = qint64(16) << 20;
 constexpr qint64 rejectedFolderBytes = qint64(64) << 20;
 
-// The key of the last stamp taken over of one file.
-QString stampKey(const QString &path)
-{
-    return QStringLiteral("Datum ") +
-           QDir::cleanPath(QFileInfo(path).absoluteFilePath()).replace(u'=', u'_');
-}
-
-// The last file taken over (or set aside) by its content: a file written anew within the same
-// two-second stamp as the last one (one rejected half-written, then written whole) is new too.
-QString fingerprintKey(const QString &path)
-{
-    return QStringLiteral("Otisk ") +
-           QDir::cleanPath(QFileInfo(path).absoluteFilePath()).replace(u'=', u'_');
-}
-
-QString fingerprintOf(const QFileInfo &file)
-{
-    QFile content(file.filePath());
-    if (file.size() > largestCopy || !content.open(QIODevice::ReadOnly)) // no ticket: its time
-        return QString::number(file.lastModified().toMSecsSinceEpoch()) + u':' +
-               QString::number(file.size());
-    return QString::number(file.size()) + u':' +
-           QString::fromLatin1(
-               QCryptographicHash::hash(content.readAll(), QCryptographicHash::Sha1).toHex());
-}
-
 QString lockPath(const QString &path)
 {
     const QFileInfo file(path);
@@ -68,10 +41,11 @@ bool isTransient(const vk::Error &error)
 
 } // namespace
 
-ImportWatch::ImportWatch(QString iniPath, QString rejectedDir, Hooks hooks, QObject *parent)
+ImportWatch::ImportWatch(QString iniPath, const QString &workingDir, Hooks hooks, QObject *parent)
     : QObject(parent)
     , m_iniPath(std::move(iniPath))
-    , m_rejectedDir(std::move(rejectedDir))
+    , m_rejectedDir(QDir(workingDir).filePath(QStringLiteral("neprijate")))
+    , m_takenOver(workingDir)
     , m_hooks(std::move(hooks))
 {
     m_timer.setObjectName(QStringLiteral("Timer1"));
@@ -139,23 +113,29 @@ void ImportWatch::tick()
 
 void ImportWatch::check(const QString &path)
 {
-    const QString stamp = sql::dateTimeText(platform::fileDateTime(path));
-    const QFileInfo file(path);
-    const QString fingerprint = fingerprintOf(file);
+    const FileSighting now = sightingOf(path);
     app::IniFile ini(m_iniPath);
     ini.load();
-    // a folder that kept only the shared key (an earlier version) goes on from it
-    const QString lastImported =
-        ini.value(section, stampKey(path),
-                  ini.value(section, QStringLiteral("Datum"), QStringLiteral("2020")));
-    const QString lastFingerprint = ini.value(section, fingerprintKey(path));
+    const FileSighting last = lastTakenOver(ini, path);
     ini.setValue(section, QStringLiteral("Test"), sql::dateTimeText(QDateTime::currentDateTime()));
-    ini.setValue(section, QStringLiteral("Soubor"), stamp);
+    ini.setValue(section, QStringLiteral("Soubor"), now.stamp);
     ini.save();
-    const bool isNew =
-        stamp != lastImported || (!lastFingerprint.isEmpty() && fingerprint != lastFingerprint);
-    if (isNew && isStill(path, fingerprint, file.lastModified()) && mayTakeOver(path, stamp))
-        importAndRemember(path, stamp, fingerprint);
+    const bool isNew = now.stamp != last.stamp ||
+                       (!last.fingerprint.isEmpty() && now.fingerprint != last.fingerprint);
+    if (isNew && isStill(path, now.fingerprint, QFileInfo(path).lastModified()) &&
+        mayTakeOver(path, now.stamp))
+        importAndRemember(path, now);
+}
+
+// What the site took over last from this file, by this watch, another one or a window; a folder
+// that kept it in the program's settings (an earlier version) goes on from there.
+FileSighting ImportWatch::lastTakenOver(const app::IniFile &ini, const QString &path) const
+{
+    if (const auto site = m_takenOver.last(path))
+        return *site;
+    if (const auto own = TakenOverFiles::lastIn(ini, path))
+        return *own;
+    return {ini.value(section, QStringLiteral("Datum"), QStringLiteral("2020")), {}};
 }
 
 bool ImportWatch::isStill(const QString &path, const QString &fingerprint,
@@ -227,8 +207,7 @@ bool ImportWatch::hasSettled(const QString &path, const QString &stamp)
     return m_lastSeen.since.msecsTo(now) >= m_timer.interval();
 }
 
-void ImportWatch::importAndRemember(const QString &path, const QString &stamp,
-                                    const QString &fingerprint)
+void ImportWatch::importAndRemember(const QString &path, const FileSighting &sighting)
 {
     ImportOutcome outcome;
     try {
@@ -237,23 +216,19 @@ void ImportWatch::importAndRemember(const QString &path, const QString &stamp,
         if (isTransient(error))
             throw; // the server is the trouble, not the file: tried again
         const QString kept = setAside(path, error.message());
-        remember(path, stamp, fingerprint); // tried again once it changes
+        remember(path, sighting); // tried again once it changes
         m_hooks.reportFailure(error.message() + u'\n' + kept);
         return;
     }
     if (outcome == ImportOutcome::Imported)
-        remember(path, stamp, fingerprint);
+        remember(path, sighting);
     // otherwise the dialogue has said why (no connection); the file is tried again
 }
 
-void ImportWatch::remember(const QString &path, const QString &stamp, const QString &fingerprint)
+void ImportWatch::remember(const QString &path, const FileSighting &sighting)
 {
-    app::IniFile ini(m_iniPath);
-    ini.load();
-    ini.setValue(section, QStringLiteral("Datum"), stamp);
-    ini.setValue(section, stampKey(path), stamp);
-    ini.setValue(section, fingerprintKey(path), fingerprint);
-    ini.save();
+    m_takenOver.remember(path, sighting);
+    app::IniFile::storeValues(m_iniPath, section, {{QStringLiteral("Datum"), sighting.stamp}});
 }
 
 // Keeps a rejected file of the site's with its error beside it; says what it kept. A link is not

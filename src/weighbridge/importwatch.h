@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exclusiveopen.h"
+#include "takenoverfiles.h"
 
 #include <QDateTime>
 #include <QFileSystemWatcher>
@@ -24,12 +25,14 @@ enum class ImportOutcome;
 // grants no lease), the file is taken over once its size and stamp have stayed the same for one
 // whole period of the timer. Section "XML" of the program's settings file keeps "Datum" (the last
 // file taken over), "Soubor" (the file's stamp at the last check) and "Test" (the moment of that
-// check); "Datum <path>" keeps the last stamp taken over of each file, so watches of different
-// files sharing one program folder do not read each other's. One file is watched by one watch
-// only: the watch holds a lock beside the file (".<name>.vovuvakor-lock") while it watches it.
+// check). What each file looked like when the site last took it over is kept in the working
+// folder (TakenOverFiles), shared with the windows and the other watches of the site, so a file
+// taken over by hand in a window is not taken over again by the service. One file is watched by
+// one watch only: the watch holds a lock beside the file (".<name>.vovuvakor-lock") while it
+// watches it.
 //
-// Besides its stamp, a file is told from the last one taken over by its content ("Otisk <path>":
-// size and SHA-1), so a file written anew within the same stamp is new too; a file changed less
+// Besides its stamp, a file is told from the last one taken over by its content (size and
+// SHA-1), so a file written anew within the same stamp is new too; a file changed less
 // than two seconds ago is taken once it has stayed unchanged that long (a weighbridge that
 // reopens and appends is not read half-written).
 //
@@ -52,7 +55,9 @@ public:
     };
     static constexpr int checkMilliseconds = 5000;
 
-    ImportWatch(QString iniPath, QString rejectedDir, Hooks hooks, QObject *parent = nullptr);
+    // Settings in `iniPath`; the site's record of files taken over and its rejected files
+    // ("neprijate") in `workingDir`.
+    ImportWatch(QString iniPath, const QString &workingDir, Hooks hooks, QObject *parent = nullptr);
 
     void start();
     // Takes the current file's lock; throws, naming the holder, when another watch has it.
@@ -69,13 +74,15 @@ private:
     bool isStill(const QString &path, const QString &fingerprint, const QDateTime &modified);
     bool mayTakeOver(const QString &path, const QString &stamp);
     bool hasSettled(const QString &path, const QString &stamp);
-    void importAndRemember(const QString &path, const QString &stamp, const QString &fingerprint);
-    void remember(const QString &path, const QString &stamp, const QString &fingerprint);
+    FileSighting lastTakenOver(const app::IniFile &ini, const QString &path) const;
+    void importAndRemember(const QString &path, const FileSighting &sighting);
+    void remember(const QString &path, const FileSighting &sighting);
     QString setAside(const QString &path, const QString &error) const;
     QStringList trimRejectedFolder() const;
 
     QString m_iniPath;
     QString m_rejectedDir;
+    TakenOverFiles m_takenOver;
     Hooks m_hooks;
     QTimer m_timer;
     QTimer m_soon; // a look again while a file just written is still held

@@ -31,7 +31,7 @@ protected:
     QString rejected = dir.filePath(QStringLiteral("neprijate"));
     std::function<weighbridge::FileUse(const QString &)> use = weighbridge::fileUse;
     weighbridge::ImportWatch watch{ini,
-                                   rejected,
+                                   dir.path(),
                                    {[this] { return minimised; }, [this] { return ticket; },
                                     [this] { return importer(); },
                                     [this](const QString &failure) { failures << failure; },
@@ -214,7 +214,7 @@ TEST_F(ImportWatchTest, watchesOfTwoFilesSharingOneProgramFolderKeepTheirOwnStam
     ASSERT_TRUE(QDir().mkpath(QFileInfo(secondTicket).absolutePath()));
     int secondImports = 0;
     weighbridge::ImportWatch second{ini,
-                                    rejected,
+                                    dir.path(),
                                     {[] { return true; }, [&] { return secondTicket; },
                                      [&] {
                                          ++secondImports;
@@ -243,6 +243,49 @@ TEST_F(ImportWatchTest, watchesOfTwoFilesSharingOneProgramFolderKeepTheirOwnStam
     EXPECT_EQ(failures, QStringList());
 }
 
+// The site keeps what it took over in its working folder: a ticket the clerk took over by hand in
+// the window is not taken over again (replacing the settled row) when the service starts with
+// settings of its own, and what the service took is not taken again by a window minimised later.
+TEST_F(ImportWatchTest, aFileTakenOverAnywhereAtTheSiteIsNotTakenOverAgain)
+{
+    watch.timer().stop();
+    int byHand = 0;
+    EXPECT_EQ(weighbridge::takeOver(dir.path(), ticket,
+                                    [&] {
+                                        ++byHand;
+                                        return weighbridge::ImportOutcome::Imported;
+                                    }),
+              weighbridge::ImportOutcome::Imported);
+    const auto declined = [] { return weighbridge::ImportOutcome::Declined; };
+    writeTicket(QDateTime(QDate(2026, 12, 11), QTime(8, 10, 0)));
+    weighbridge::takeOver(dir.path(), ticket, declined); // not taken: stays new
+    writeTicket(QDateTime(QDate(2026, 12, 11), QTime(8, 0, 0)));
+
+    int byService = 0;
+    {
+        weighbridge::ImportWatch service{
+            dir.filePath(QStringLiteral("service.ini")),
+            dir.path(),
+            {[] { return true; }, [this] { return ticket; },
+             [&] {
+                 ++byService;
+                 return weighbridge::ImportOutcome::Imported;
+             },
+             [this](const QString &failure) { failures << failure; },
+             [](const QString &) { return weighbridge::FileUse::Free; }}};
+        service.tick();
+        EXPECT_EQ(byService, 0);
+
+        writeTicket(QDateTime(QDate(2026, 12, 11), QTime(8, 20, 0)));
+        service.tick();
+        EXPECT_EQ(byService, 1);
+    } // stopped: the file is free for a window to watch
+    watch.tick(); // the window's watch, with its own settings
+    EXPECT_EQ(imports, 0);
+    EXPECT_EQ(byHand, 1);
+    EXPECT_EQ(failures, QStringList());
+}
+
 // A second watch of the same file says who watches it and takes nothing over.
 TEST_F(ImportWatchTest, secondWatchOfOneFileIsRefusedWithItsHolder)
 {
@@ -251,7 +294,7 @@ TEST_F(ImportWatchTest, secondWatchOfOneFileIsRefusedWithItsHolder)
     QStringList secondFailures;
     int secondImports = 0;
     weighbridge::ImportWatch second{ini,
-                                    rejected,
+                                    dir.path(),
                                     {[] { return true; }, [this] { return ticket; },
                                      [&] {
                                          ++secondImports;
