@@ -1,6 +1,5 @@
 #include "apppaths.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -18,17 +17,18 @@ AppPaths programPaths(const QString &programDir)
 AppPaths programPaths(const QString &programDir, bool programDirWritable)
 {
     AppPaths paths{programDir, QDir::currentPath()};
-    if (programDirWritable)
-        return paths;
-    paths.settingsDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                        QStringLiteral("/vovuvaKOR");
-    const QString own = paths.programIni();
-    const QString shipped = programDir + QStringLiteral("/vovuvaKOR.ini");
-    if (!QFileInfo::exists(own) && QDir().mkpath(paths.settingsDir) && QFileInfo::exists(shipped) &&
-        QFile::copy(shipped, own))
-        QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                       QFile::ReadOther);
+    if (!programDirWritable)
+        paths.settingsDir =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/vovuvaKOR");
     return paths;
+}
+
+IniFile AppPaths::programSettings() const
+{
+    if (settingsDir.isEmpty())
+        return IniFile(programIni());
+    return IniFile(programIni(), {machineSettings, inProgramDir(QStringLiteral("vovuvaKOR.ini"))});
 }
 
 } // namespace app

@@ -35,6 +35,13 @@ IniFile::IniFile(QString path)
 {
 }
 
+IniFile::IniFile(QString path, const QStringList &beneath)
+    : m_path(std::move(path))
+{
+    for (const QString &file : beneath)
+        m_beneath.emplace_back(file);
+}
+
 bool IniFile::exists() const
 {
     return QFile::exists(m_path);
@@ -42,6 +49,8 @@ bool IniFile::exists() const
 
 void IniFile::load()
 {
+    for (IniFile &file : m_beneath)
+        file.load();
     m_sections.clear();
     m_readAsUtf8 = false;
     if (!exists())
@@ -70,7 +79,7 @@ void IniFile::load()
         if (!current || equals < 0)
             continue;
         const QString key = line.left(equals).trimmed();
-        if (!contains(current->name, key))
+        if (!ownValue(current->name, key))
             current->entries.append({key, line.mid(equals + 1).trimmed()});
     }
 }
@@ -104,14 +113,33 @@ const IniFile::Section *IniFile::findSection(const QString &name) const
     return const_cast<IniFile *>(this)->findSection(name);
 }
 
-QString IniFile::value(const QString &section, const QString &key,
-                       const QString &defaultValue) const
+std::optional<QString> IniFile::ownValue(const QString &section, const QString &key) const
 {
     if (const Section *found = findSection(section)) {
         for (const auto &[name, value] : found->entries) {
             if (name.compare(key, Qt::CaseInsensitive) == 0)
                 return withoutQuotes(value);
         }
+    }
+    return std::nullopt;
+}
+
+QString IniFile::value(const QString &section, const QString &key,
+                       const QString &defaultValue) const
+{
+    const std::optional<QString> own = ownValue(section, key);
+    if (own && !own->isEmpty())
+        return *own;
+    for (const IniFile &file : m_beneath) {
+        const QString under = file.value(section, key);
+        if (!under.isEmpty())
+            return under;
+    }
+    if (own)
+        return *own;
+    for (const IniFile &file : m_beneath) {
+        if (file.contains(section, key))
+            return QString();
     }
     return defaultValue;
 }

@@ -3,6 +3,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace app {
 
@@ -14,10 +17,15 @@ namespace app {
 class IniFile {
 public:
     explicit IniFile(QString path);
+    // Settings read beneath this file's own: a key this file lacks, or holds empty, reads from
+    // the first of them that gives it a value (the machine's settings under a user's). Only this
+    // file is ever written.
+    IniFile(QString path, const QStringList &beneath);
 
     const QString &path() const { return m_path; }
     bool exists() const;
-    // Reads the file; a missing file gives an empty one. Throws when the file cannot be read.
+    // Reads the file (and those beneath it); a missing file gives an empty one. Throws when a file
+    // cannot be read.
     void load();
     // Writes the whole file, replacing it only when the write succeeded.
     void save() const;
@@ -41,10 +49,12 @@ private:
 
     Section *findSection(const QString &name);
     const Section *findSection(const QString &name) const;
+    std::optional<QString> ownValue(const QString &section, const QString &key) const;
 
     QString m_path;
     QList<Section> m_sections;
     bool m_readAsUtf8 = false;
+    std::vector<IniFile> m_beneath;
 };
 
 } // namespace app

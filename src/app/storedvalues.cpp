@@ -1,5 +1,6 @@
 #include "storedvalues.h"
 
+#include "apppaths.h"
 #include "inifile.h"
 
 namespace app {
@@ -13,9 +14,9 @@ const QString yearTextKey = QStringLiteral("suiComboBoxRok_Text");
 
 } // namespace
 
-StoredValues StoredValues::load(const QString &iniPath)
+StoredValues StoredValues::load(const AppPaths &paths)
 {
-    app::IniFile file(iniPath);
+    app::IniFile file = paths.programSettings();
     file.load();
     StoredValues values;
     values.openDialogFileName = file.value(section, fileNameKey);

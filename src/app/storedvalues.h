@@ -4,6 +4,8 @@
 
 namespace app {
 
+struct AppPaths;
+
 // The main window's values kept between runs in section "TForm1" of the program's settings file.
 struct StoredValues {
     QString openDialogFileName;
@@ -12,7 +14,7 @@ struct StoredValues {
     // after New Year the same index names another year. The text wins when present.
     QString yearText;
 
-    static StoredValues load(const QString &iniPath);
+    static StoredValues load(const AppPaths &paths);
     void save(const QString &iniPath) const;
 };
 

@@ -1,5 +1,6 @@
 #include "workstationlocale.h"
 
+#include "apppaths.h"
 #include "inifile.h"
 
 #include <clocale>
@@ -23,10 +24,10 @@ void keepFilesLocaleFree()
     std::setlocale(LC_NUMERIC, "C");
 }
 
-void useWorkstationLocale(const QString &programIni)
+void useWorkstationLocale(const AppPaths &paths)
 {
     keepFilesLocaleFree();
-    IniFile ini(programIni);
+    IniFile ini = paths.programSettings();
     ini.load();
     QLocale::setDefault(
         workstationLocale(ini.value(QStringLiteral("Regional"), QStringLiteral("Locale"))));

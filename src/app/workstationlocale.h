@@ -5,6 +5,8 @@
 
 namespace app {
 
+struct AppPaths;
+
 // The regional format the program works in: the one named by [Regional] Locale= of the
 // program's settings file ("cs_CZ", "de_DE"), else the workstation's. A workstation whose
 // environment names no locale (a service started with LANG=C, a shell without LANG) counts as
@@ -13,7 +15,7 @@ QLocale workstationLocale(const QString &configured, const QLocale &system = QLo
 
 // Makes that format the default of every number, date and time the program reads or shows, and
 // keeps the files the program writes free of it.
-void useWorkstationLocale(const QString &programIni);
+void useWorkstationLocale(const AppPaths &paths);
 
 // The application object sets the C library's locale from the environment, so under a Czech
 // desktop every C library that prints a number (libxlsxwriter's cell values and column widths)

@@ -20,7 +20,7 @@ app::AppPaths programPaths()
 void prepareRun()
 {
     QCoreApplication::setApplicationName(QStringLiteral("vovuvaKOR"));
-    app::useWorkstationLocale(programPaths().programIni());
+    app::useWorkstationLocale(programPaths());
 }
 
 CliSession::CliSession()
@@ -41,8 +41,7 @@ void CliSession::connectAsProgram()
 void CliSession::chooseFile(const QString &given)
 {
     m_session.state().importFilePath =
-        given.isEmpty() ? app::StoredValues::load(m_session.paths().programIni()).openDialogFileName
-                        : given;
+        given.isEmpty() ? app::StoredValues::load(m_session.paths()).openDialogFileName : given;
 }
 
 weighbridge::ImportOutcome CliSession::importAutomatically(QString *number)

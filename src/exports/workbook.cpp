@@ -31,7 +31,7 @@ QString excelExtension(const QStringList &versions)
 
 QStringList officeVersions(const app::AppPaths &paths)
 {
-    app::IniFile ini(paths.programIni());
+    app::IniFile ini = paths.programSettings();
     ini.load();
     QStringList versions;
     for (const QString &version :

@@ -7,6 +7,7 @@
 #include "httpfetch.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -47,11 +48,11 @@ void writeLog(const QString &path, const UpdateResult &result)
 
 UpdateSettings updateSettingsOf(const app::AppPaths &paths, const QString &programFile)
 {
-    app::IniFile ini(paths.programIni());
+    app::IniFile ini = paths.programSettings();
     ini.load();
     UpdateSettings settings;
     settings.server = QUrl(ini.value(QStringLiteral("Update"), QStringLiteral("Server")).trimmed());
-    settings.folder = paths.programDir;
+    settings.folder = paths.ownDir();
     settings.programFile = programFile;
     return settings;
 }
@@ -76,6 +77,7 @@ UpdateResult checkForUpdate(const UpdateSettings &settings, bool fetchInstaller)
         return failed(result, u'E',
                       QStringLiteral("Adresa serveru aktualizací není nastavena (vovuvaKOR.ini, "
                                      "sekce Update, klíč Server)."));
+    QDir().mkpath(settings.folder); // a user's own folder is made at its first use
     const QString versionFile =
         settings.folder + u'/' + settings.packageName + QStringLiteral(".ver");
     QFile::remove(versionFile); // a stale version file is never used

@@ -11,7 +11,7 @@ namespace maintenance {
 
 struct UpdateSettings {
     QUrl server;         // the update server; files lie under "/soubory/"
-    QString folder;      // the program's folder: version file, installer, "verze.log"
+    QString folder;      // the program's own folder: version file, installer, "verze.log"
     QString programFile; // the program file whose time stamp is compared
     QString packageName = QStringLiteral("setupvlkor");
     QString programFileName = QStringLiteral("vovuvaKOR.exe"); // as the version file names it

@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("vovuvaKOR"));
     ui::installCzechQtTexts();
     const app::AppPaths paths = app::programPaths(QApplication::applicationDirPath());
-    app::useWorkstationLocale(paths.programIni());
+    app::useWorkstationLocale(paths);
 
     ui::SingleInstance instance(QApplication::applicationName().toUpper());
     const bool alone = instance.claim();

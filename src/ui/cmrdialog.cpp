@@ -151,7 +151,7 @@ void CmrDialog::showEvent(QShowEvent *event)
 {
     if (!m_restored) { // the lines of the last run, once; later showings keep what was typed
         m_restored = true;
-        app::IniFile ini(m_session.paths().programIni());
+        app::IniFile ini = m_session.paths().programSettings();
         ini.load();
         for (int i = 0; i < m_edits.size(); ++i)
             m_edits[i]->setText(ini.value(Section, editKey(i)));

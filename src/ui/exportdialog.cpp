@@ -77,7 +77,7 @@ ExportDialog::ExportDialog(app::Session &session, Mode mode, const TicketGrid *g
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     resize(420, 460);
 
-    app::IniFile ini(m_session.paths().programIni());
+    app::IniFile ini = m_session.paths().programSettings();
     ini.load();
     const QString remembered = ini.value(Section, FolderKey);
     // the folder chosen last, else the working folder (the program's own may be read-only)

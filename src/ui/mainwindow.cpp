@@ -253,7 +253,7 @@ void MainWindow::changeEvent(QEvent *event)
 void MainWindow::start()
 {
     runGuarded([this] {
-        const app::StoredValues stored = app::StoredValues::load(m_session.paths().programIni());
+        const app::StoredValues stored = app::StoredValues::load(m_session.paths());
         m_session.state().openDialogFileName = stored.openDialogFileName;
         restoreYear(stored);
         m_listing.setYearText(m_bottom->rok->currentText());

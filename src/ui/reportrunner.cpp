@@ -75,7 +75,7 @@ void design(app::Session &session, const QString &path, QWidget *parent)
         const QString ini = session.paths().programIni();
         const QString key = QStringLiteral("Dotaz_") + baseName;
         DesignQuery query;
-        app::IniFile settings(ini);
+        app::IniFile settings = session.paths().programSettings();
         settings.load();
         query.query = settings.value(QStringLiteral("Navrh"), key);
         query.run = [&session](const QString &statement) -> std::unique_ptr<reports::RowSource> {

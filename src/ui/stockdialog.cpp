@@ -95,7 +95,7 @@ StockDialog::StockDialog(app::Session &session, QWidget *parent)
     }
     setFixedSize(sizeHint());
 
-    app::IniFile ini(m_session.paths().programIni());
+    app::IniFile ini = m_session.paths().programSettings();
     ini.load();
     const QDate today = QDate::currentDate();
     m_from->setDate(ini.contains(Section, QStringLiteral("DateEdit1_Text"))

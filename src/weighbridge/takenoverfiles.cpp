@@ -25,8 +25,14 @@ QString keyOf(const QString &prefix, const QString &file)
     return prefix + QDir::cleanPath(QFileInfo(file).absoluteFilePath()).replace(u'=', u'_');
 }
 
-QString stampKey(const QString &file) { return keyOf(QStringLiteral("Datum "), file); }
-QString fingerprintKey(const QString &file) { return keyOf(QStringLiteral("Otisk "), file); }
+QString stampKey(const QString &file)
+{
+    return keyOf(QStringLiteral("Datum "), file);
+}
+QString fingerprintKey(const QString &file)
+{
+    return keyOf(QStringLiteral("Otisk "), file);
+}
 
 } // namespace
 
@@ -38,10 +44,10 @@ FileSighting sightingOf(const QString &path)
     if (file.size() > largestTicket || !content.open(QIODevice::ReadOnly))
         return {stamp, QString::number(file.lastModified().toMSecsSinceEpoch()) + u':' +
                            QString::number(file.size())};
-    return {stamp, QString::number(file.size()) + u':' +
-                       QString::fromLatin1(
-                           QCryptographicHash::hash(content.readAll(), QCryptographicHash::Sha1)
-                               .toHex())};
+    return {stamp,
+            QString::number(file.size()) + u':' +
+                QString::fromLatin1(
+                    QCryptographicHash::hash(content.readAll(), QCryptographicHash::Sha1).toHex())};
 }
 
 TakenOverFiles::TakenOverFiles(const QString &workingDir)

@@ -31,6 +31,11 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
 getent passwd vovuvakor >/dev/null || fail "no system user vovuvakor"
 [ "$(stat -c %G:%a /var/lib/vovuvakor/templates)" = vovuvakor:2775 ] || fail "templates folder"
 [ -f /usr/share/vovuvakor/schema.sql ] || fail "no schema.sql"
+dpkg-query -W -f='${Conffiles}' vovuvakor | grep -q "/etc/vovuvakor/vovuvaKOR.ini" ||
+  fail "the machine's settings are no conffile"
+unit=$scratch/vovuvakor-watch@srv-vovuvakor-work.service
+cp /lib/systemd/system/vovuvakor-watch@.service "$unit"
+verified=$(systemd-analyze verify "$unit" 2>&1) || fail "systemd-analyze verify: $verified"
 
 "$top/scripts/dbserver" start >/dev/null
 . "$VK_DB_DIR/env"
@@ -54,6 +59,15 @@ as_clerk vovuvakor-cli print table --pdf "$site/work/tab1.pdf" >/dev/null || fai
 pdftotext "$site/work/tab1.pdf" - | grep -q "Strana" || fail "the printed table"
 as_root vovuvakor-cli print table --pdf "$site/work/root.pdf" >/dev/null || fail "root print"
 
+# the machine's settings reach every user who has not set the key himself, and an upgrade (here
+# the same package again) keeps the administrator's edit
+sed -i 's/^Versions=.*/Versions=11.0/' /etc/vovuvakor/vovuvaKOR.ini
+DEBIAN_FRONTEND=noninteractive dpkg -i "$deb" >/dev/null
+grep -q "^Versions=11.0" /etc/vovuvakor/vovuvaKOR.ini || fail "the upgrade lost the machine's settings"
+as_clerk vovuvakor-cli export list | grep -q "vovuva.xls$" || fail "the machine's Versions= not read"
+sed -i 's/^Versions=.*/Versions=/' /etc/vovuvakor/vovuvaKOR.ini
+as_clerk vovuvakor-cli export list | grep -q "vovuva.xlsx$" || fail "an empty Versions= is not 16.0"
+
 # the window, as the clerk, under Xvfb: it starts, shows its list and is closed
 shot=$site/work/window.png
 as_clerk "VOVUVAKOR_SCREENSHOT='$shot' XDG_RUNTIME_DIR=\$(mktemp -d) timeout 60 xvfb-run -a vovuvakor" \
@@ -64,10 +78,14 @@ for _ in $(seq 1 100); do [ -s "$shot" ] && break; sleep 0.3; done
 pkill -TERM -u "$clerk" -f /usr/lib/vovuvakor/vovuvaKOR || true
 wait "$window" || true
 
-# the watch as the clerk: it takes a ticket written meanwhile over, and a stop lets its lock go
-as_clerk "exec vovuvakor-cli watch '$site/work/wgschein_data.xml' >'$site/work/watch.log' 2>&1 &
-          echo \$! >'$site/work/watch.pid'"
-sleep 3
+# the watch as the clerk with settings of its own (as the service has them): it does not take
+# over again the ticket the clerk imported by hand, takes a ticket written meanwhile over, and a
+# stop lets its lock go
+as_clerk "XDG_CONFIG_HOME=\$(mktemp -d) exec vovuvakor-cli watch '$site/work/wgschein_data.xml' \
+          >'$site/work/watch.log' 2>&1 & echo \$! >'$site/work/watch.pid'"
+sleep 6
+grep -q "watching" "$site/work/watch.log" || fail "the watch did not start: $(cat "$site/work/watch.log")"
+! grep -q "imported" "$site/work/watch.log" || fail "the watch took over again what the clerk imported"
 sed -i 's/<wg_nummer>[0-9]*</<wg_nummer>9901</' "$site/work/wgschein_data.xml"
 for _ in $(seq 1 40); do grep -q "imported ticket 9901" "$site/work/watch.log" && break; sleep 0.5; done
 grep -q "imported ticket 9901" "$site/work/watch.log" || fail "the watch imported nothing: $(cat "$site/work/watch.log")"
@@ -78,7 +96,7 @@ for _ in $(seq 1 40); do kill -0 "$watch" 2>/dev/null || break; sleep 0.25; done
 [ ! -e "$site/work/.wgschein_data.xml.vovuvakor-lock" ] || fail "the watch left its lock"
 
 # nothing written under /usr, the sandbox measured
-changed=$(dpkg --verify vovuvakor || true)
+changed=$(dpkg --verify vovuvakor | grep -v ' c /etc/vovuvakor/vovuvaKOR.ini$' || true)
 [ -z "$changed" ] || fail "dpkg --verify: $changed"
 exposure=$(systemd-analyze security --offline=yes --no-pager /lib/systemd/system/vovuvakor-watch@.service |
   sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\).*/\1/p')

@@ -209,7 +209,8 @@ TEST_F(StockTest, theResultIsTheSharedWorkTableForOtherPrograms)
     computing.close(); // "do lišty": the result stays
     EXPECT_EQ(database.count(QStringLiteral("tmp00vala")), 2);
     EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from information_schema.tables "
-                                             "where table_name like 'tmp00vala%'")),
+                                             "where table_schema = database() "
+                                             "and table_name like 'tmp00vala%'")),
               QStringLiteral("1")); // no staging table left behind
 }
 

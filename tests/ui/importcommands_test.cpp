@@ -165,6 +165,5 @@ TEST_F(ImportCommandsTest, nastaveniChoosesTheFileAndCancelKeepsIt)
     other = future;
 
     window->close();
-    EXPECT_EQ(app::StoredValues::load(window->session().paths().programIni()).openDialogFileName,
-              other);
+    EXPECT_EQ(app::StoredValues::load(window->session().paths()).openDialogFileName, other);
 }

@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, startUpOnTheServerSetsTheStateAndStoredValuesComeBackAndG
     window->bottomPanel()->rok->setCurrentIndex(1);
     window->menus().opravdu->trigger();
     EXPECT_FALSE(window->isVisible());
-    const app::StoredValues saved = app::StoredValues::load(window->session().paths().programIni());
+    const app::StoredValues saved = app::StoredValues::load(window->session().paths());
     EXPECT_EQ(saved.openDialogFileName, stored.openDialogFileName);
     EXPECT_EQ(saved.yearIndex, 1);
     EXPECT_EQ(saved.yearText, QString::number(QDate::currentDate().year()));
@@ -255,7 +255,7 @@ TEST_F(MainWindowTest, portThatIsNotANumberShowsTheErrorAndSkipsTheLaterStepsBut
     EXPECT_TRUE(window->isVisible());
 
     window->close(); // the stored file name survives a failed start
-    EXPECT_EQ(app::StoredValues::load(window->session().paths().programIni()).openDialogFileName,
+    EXPECT_EQ(app::StoredValues::load(window->session().paths()).openDialogFileName,
               stored.openDialogFileName);
 }
 

@@ -279,7 +279,7 @@ TEST_F(ImportWatchTest, aFileTakenOverAnywhereAtTheSiteIsNotTakenOverAgain)
         writeTicket(QDateTime(QDate(2026, 12, 11), QTime(8, 20, 0)));
         service.tick();
         EXPECT_EQ(byService, 1);
-    } // stopped: the file is free for a window to watch
+    }             // stopped: the file is free for a window to watch
     watch.tick(); // the window's watch, with its own settings
     EXPECT_EQ(imports, 0);
     EXPECT_EQ(byHand, 1);
