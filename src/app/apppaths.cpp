@@ -17,10 +17,11 @@ AppPaths programPaths(const QString &programDir)
 AppPaths programPaths(const QString &programDir, bool programDirWritable)
 {
     AppPaths paths{programDir, QDir::currentPath()};
-    if (!programDirWritable)
-        paths.settingsDir =
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-            QStringLiteral("/vovuvaKOR");
+    if (programDirWritable)
+        return paths;
+    paths.settingsDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                        QStringLiteral("/vovuvaKOR");
+    QDir().mkpath(paths.settingsDir); // the user's own settings are written there at any moment
     return paths;
 }
 

@@ -7,7 +7,6 @@
 #include "httpfetch.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -77,7 +76,6 @@ UpdateResult checkForUpdate(const UpdateSettings &settings, bool fetchInstaller)
         return failed(result, u'E',
                       QStringLiteral("Adresa serveru aktualizací není nastavena (vovuvaKOR.ini, "
                                      "sekce Update, klíč Server)."));
-    QDir().mkpath(settings.folder); // a user's own folder is made at its first use
     const QString versionFile =
         settings.folder + u'/' + settings.packageName + QStringLiteral(".ver");
     QFile::remove(versionFile); // a stale version file is never used

@@ -37,6 +37,7 @@ TEST(AppPaths, settingsStayBesideAWritableProgramElseAUsersOwnAreReadOverTheMach
     const QString own = home.filePath(QStringLiteral("vovuvaKOR/vovuvaKOR.ini"));
     EXPECT_EQ(installed.programIni(), own);
     EXPECT_FALSE(QFile::exists(own)); // nothing copied: the user has changed nothing yet
+    EXPECT_TRUE(QDir(installed.settingsDir).exists()); // but it can be written at once
     EXPECT_EQ(installed.inProgramDir(QStringLiteral("fr3")),
               program.filePath(QStringLiteral("fr3")));
 

@@ -64,9 +64,9 @@ as_root vovuvakor-cli print table --pdf "$site/work/root.pdf" >/dev/null || fail
 sed -i 's/^Versions=.*/Versions=11.0/' /etc/vovuvakor/vovuvaKOR.ini
 DEBIAN_FRONTEND=noninteractive dpkg -i "$deb" >/dev/null
 grep -q "^Versions=11.0" /etc/vovuvakor/vovuvaKOR.ini || fail "the upgrade lost the machine's settings"
-as_clerk vovuvakor-cli export list | grep -q "vovuva.xls$" || fail "the machine's Versions= not read"
+as_clerk vovuvakor-cli export list --xlsx "$site/work" | grep -q "vovuva.xls$" || fail "the machine's Versions= not read"
 sed -i 's/^Versions=.*/Versions=/' /etc/vovuvakor/vovuvaKOR.ini
-as_clerk vovuvakor-cli export list | grep -q "vovuva.xlsx$" || fail "an empty Versions= is not 16.0"
+as_clerk vovuvakor-cli export list --xlsx "$site/work" | grep -q "vovuva.xlsx$" || fail "an empty Versions= is not 16.0"
 
 # the window, as the clerk, under Xvfb: it starts, shows its list and is closed
 shot=$site/work/window.png
@@ -106,5 +106,6 @@ DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq vovuvakor >/dev/null
 ! getent passwd vovuvakor >/dev/null || fail "the user vovuvakor is left"
 ! getent group vovuvakor >/dev/null || fail "the group vovuvakor is left"
 [ ! -e /var/lib/vovuvakor ] || fail "/var/lib/vovuvakor is left"
+[ ! -e /etc/vovuvakor ] || fail "/etc/vovuvakor is left"
 [ ! -e /usr/lib/vovuvakor ] || fail "/usr/lib/vovuvakor is left"
 echo "install_site: installed, used as a clerk and as root, dpkg --verify clean, exposure $exposure, purged clean"

@@ -48,6 +48,15 @@ TEST_F(ImportCommandsTest, buttonImportsConfirmsAndBringsTheListBack)
     EXPECT_EQ(
         database.scalar(QStringLiteral("select NAZEVPODNI from vazlab where cislodokla=5001")),
         QStringLiteral("Zemědělské družstvo Kněžice"));
+
+    // minimised, the window's watch does not take the same file over again: that would replace
+    // the row, and with it whatever the clerk settled on it meanwhile
+    const QString id =
+        database.scalar(QStringLiteral("select id from vazlab where cislodokla=5001"));
+    window->doListy();
+    window->imports().watch().tick();
+    EXPECT_EQ(database.scalar(QStringLiteral("select id from vazlab where cislodokla=5001")), id);
+    EXPECT_EQ(window->imports().lastFailure(), QString());
 }
 
 TEST_F(ImportCommandsTest, unattendedImportKeepsItsFailureForTheReturningUser)
