@@ -55,19 +55,12 @@ void writePdf(const reports::PreparedReport &report, const db::ResultSet &rows, 
           << pdf << '\n';
 }
 
-reports::PrepareOptions programPrintOptions()
-{
-    reports::PrepareOptions options;
-    options.oneDataSet = true; // the program's own prints have one data set
-    return options;
-}
-
 reports::PreparedReport prepareProgramReport(const CliSession &cli, const QString &templateName,
                                              const db::ResultSet &rows)
 {
     Progress progress(QStringLiteral("laying out ") + templateName, 0);
     return reports::prepareFromFile(cli.paths(), reports::templatePath(cli.paths(), templateName),
-                                    reports::ResultSetRows(rows), programPrintOptions());
+                                    reports::ResultSetRows(rows), {});
 }
 
 QString workbookExtension(const CliSession &cli)
@@ -90,7 +83,7 @@ int printTable(const QCommandLineParser &parser)
         Progress progress(QStringLiteral("explaining"), rows.rowCount());
         reports::appendPriceExplanations(
             cli.paths(), cli.connection(), rows, tickets::ticketTable(inputs.archive),
-            programPrintOptions(), report, [&](int done) { progress.step(done); });
+            {}, report, [&](int done) { progress.step(done); });
     }
     tellLeftOut(report);
     writePdf(report, rows, pdf, QStringLiteral("Tisk tabulky"));

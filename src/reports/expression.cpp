@@ -235,12 +235,23 @@ private:
                 : QStringLiteral("Neočekávaný znak \"%1\" ve výrazu %2").arg(m_token.text, m_text));
     }
 
+    static bool isOperatorWord(const QString &word)
+    {
+        static const QStringList words{"and", "or", "xor", "not", "div", "mod", "shl", "shr"};
+        return words.contains(word, Qt::CaseInsensitive);
+    }
+
     NodePtr nameReference()
     {
         if (m_token.kind != Token::Kind::Name && m_token.kind != Token::Kind::QuotedName)
             fail(QStringLiteral("Ve výrazu %1 chybí jméno").arg(m_text));
-        const QString name = m_token.text;
+        QString name = m_token.text;
         advance();
+        // a data set's name may hold blanks: <Mestre Det."Campo">
+        while (m_token.kind == Token::Kind::Name && !isOperatorWord(m_token.text)) {
+            name += u' ' + m_token.text;
+            advance();
+        }
         if (isSymbol(".")) {
             advance();
             if (m_token.kind != Token::Kind::Name && m_token.kind != Token::Kind::QuotedName)

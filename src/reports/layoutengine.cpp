@@ -1,6 +1,7 @@
 #include "layoutengine.h"
 
 #include "bandtree.h"
+#include "data/datasets.h"
 #include "htmltext.h"
 #include "numberformat.h"
 #include "textlayout.h"
@@ -68,15 +69,28 @@ struct Keep {
     double y = 0;
 };
 
+// Where a data set stands: its rows and the current one.
+struct Cursor {
+    std::shared_ptr<const RowSource> owned; // a detail's rows queried for its master's row
+    const RowSource *rows = nullptr;
+    int row = -1;
+    bool given = true; // false: the print has no rows for it, its bands print once, empty
+    QString name;
+};
+
+const NoRows noRows;
+
 class Engine : public ExpressionContext {
 public:
-    Engine(std::shared_ptr<const ReportTemplate> report, const RowSource &rows,
+    Engine(std::shared_ptr<const ReportTemplate> report, const DataSets &sets,
            const PrepareOptions &options)
         : m_report(std::move(report))
-        , m_rows(rows)
+        , m_sets(sets)
         , m_options(options)
         , m_separators(Separators::of(options.locale))
     {
+        m_main.rows = sets.main() ? sets.main() : &noRows;
+        m_mainKey = DataSets::key(mainDataSet());
     }
 
     PreparedReport run()
@@ -91,13 +105,22 @@ public:
         try {
             for (size_t i = 0; i < trees.size(); ++i) {
                 const TemplatePage &page = m_report->pages[qsizetype(i)];
-                if (page.dataSetName.isEmpty()) {
-                    runPage(page, trees[i], m_rows.rowCount() > 0 ? 0 : -1);
+                Cursor &cursor = page.dataSetName.isEmpty() ? m_main : cursorOf(page.dataSetName);
+                if (page.dataSetName.isEmpty() || !cursor.given) {
+                    if (!cursor.given)
+                        noteMissing(QStringLiteral("Stránka %1 tiskne data \"%2\", pro která tisk "
+                                                   "nedostal dotaz: tiskne se jednou, s prázdnými "
+                                                   "poli.")
+                                        .arg(page.name, page.dataSetName));
+                    m_main.row = m_main.rows->rowCount() > 0 ? 0 : -1;
+                    runPage(page, trees[i]);
                     continue;
                 }
                 // a page bound to the data prints once for each of its rows
-                for (int row = 0; row < m_rows.rowCount(); ++row)
-                    runPage(page, trees[i], row, row > 0 && !page.resetPageNumbers);
+                for (int row = 0; row < cursor.rows->rowCount(); ++row) {
+                    cursor.row = row;
+                    runPage(page, trees[i], row > 0 && !page.resetPageNumbers);
+                }
             }
         } catch (const ExpressionError &error) {
             throw PrepareError({m_object.isEmpty()
@@ -111,16 +134,17 @@ public:
     }
 
     // ExpressionContext
-    Value field(const QString &, const QString &column) const override
+    Value field(const QString &dataSet, const QString &column) const override
     {
-        const int index = columnOf(column);
+        const Cursor &cursor = dataSet.isEmpty() ? m_main : cursorOf(dataSet);
+        const int index = columnOf(cursor, column);
         if (index < 0)
             return QString();
-        if (m_row < 0 || m_row >= m_rows.rowCount())
+        if (cursor.row < 0 || cursor.row >= cursor.rows->rowCount())
             return {};
-        Value value = m_rows.value(m_row, index);
+        Value value = cursor.rows->value(cursor.row, index);
         if (value.isNull()) { // empty fields read as zero or empty text
-            switch (m_rows.columnType(index)) {
+            switch (cursor.rows->columnType(index)) {
             case ColumnType::Number: return 0.0;
             case ColumnType::Text: return QString();
             case ColumnType::DateTime: break;
@@ -129,15 +153,59 @@ public:
         return value;
     }
 
-    // A field's column; a field the data set lacks prints empty, and the user is told.
-    int columnOf(const QString &column) const
+    // A field's column; a field the data set lacks prints empty, and the user is told (once
+    // for a data set the print has no rows for).
+    int columnOf(const Cursor &cursor, const QString &column) const
     {
-        auto known = m_columns.find(column);
+        const auto key = std::make_pair(cursor.rows, column);
+        auto known = m_columns.find(key);
         if (known == m_columns.end())
-            known = m_columns.insert(column, m_rows.columnIndex(column));
-        if (*known < 0)
+            known = m_columns.insert(key, cursor.rows->columnIndex(column));
+        if (*known < 0 && cursor.given)
             noteMissing(QStringLiteral("Pole \"%1\" v datech sestavy není.").arg(column));
+        else if (!cursor.given)
+            noteMissing(QStringLiteral("Data \"%1\" nedostala dotaz; jejich pole jsou prázdná.")
+                            .arg(cursor.name));
         return *known;
+    }
+
+    // The template's main data set: the one its first data band prints (else its first page),
+    // which the print's main rows are for.
+    QString mainDataSet() const
+    {
+        for (const TemplatePage &page : m_report->pages)
+            for (const Band &band : page.bands)
+                if (dataLevel(band.kind) == 0 && !band.dataSetName.isEmpty())
+                    return band.dataSetName;
+        for (const TemplatePage &page : m_report->pages)
+            if (!page.dataSetName.isEmpty())
+                return page.dataSetName;
+        return {};
+    }
+
+    // A data set by name: the main one, one the print was given, or one it has no rows for
+    // (told once).
+    Cursor &cursorOf(const QString &dataSet) const
+    {
+        const QString key = DataSets::key(dataSet);
+        // a template that binds no band to a data set reads its fields from the print's rows
+        if (key.isEmpty() || key == m_mainKey || (m_mainKey.isEmpty() && !m_sets.contains(key)))
+            return m_main;
+        auto found = m_cursors.find(key);
+        if (found != m_cursors.end())
+            return *found;
+        Cursor cursor;
+        cursor.rows = m_sets.rows(dataSet);
+        cursor.given = m_sets.contains(dataSet);
+        if (!cursor.rows)
+            cursor.rows = &noRows;
+        cursor.name = dataSet.trimmed();
+        return *m_cursors.insert(key, cursor);
+    }
+
+    Cursor &cursorOfBand(const Band &band) const
+    {
+        return band.dataSetName.isEmpty() ? m_main : cursorOf(band.dataSetName);
     }
 
     Value variable(const QString &name) const override
@@ -228,9 +296,9 @@ private:
         }
     }
 
-    // The page's bands over the data, `row` being the current row of the page's own bands;
-    // pages numbered on from the run before, or from 1.
-    void runPage(const TemplatePage &page, const BandTree &tree, int row, bool numberedOn = false)
+    // The page's bands over the data, its data set at the row it prints; pages numbered on from
+    // the run before, or from 1.
+    void runPage(const TemplatePage &page, const BandTree &tree, bool numberedOn = false)
     {
         m_page = &page;
         m_tree = &tree;
@@ -245,7 +313,6 @@ private:
         m_firstPageOfRun = int(m_pages.size());
         if (!numberedOn)
             m_firstNumberedPage = m_firstPageOfRun;
-        m_row = row;
         startPage();
         for (size_t i = 0; i < tree.masters.size(); ++i)
             if (tree.masters[i].level == 0)
@@ -257,28 +324,62 @@ private:
         endPage(true);
     }
 
+    // How many rows a data band prints: its row count when bound to no data set, else its
+    // data set's (at most its row count); none for a data set the print has no rows for.
     int rowsOf(const Band &master) const
     {
         if (master.dataSetName.isEmpty())
             return master.rowCount;
-        return master.rowCount > 0 ? std::min(master.rowCount, m_rows.rowCount())
-                                   : m_rows.rowCount();
+        const int rows = cursorOf(master.dataSetName).rows->rowCount();
+        return master.rowCount > 0 ? std::min(master.rowCount, rows) : rows;
     }
 
     // The rows a data band prints, in order: its data set's rows that pass its filter; a band
-    // bound to no data set prints its row count times.
-    std::vector<int> rowsToPrint(const Band &master)
+    // bound to no data set prints its row count times. A master whose data set the print has no
+    // rows for prints once with empty fields (a one-row header set: the company, the order), a
+    // detail not at all; the user is told.
+    std::vector<int> rowsToPrint(const Band &master, int level)
     {
+        Cursor &cursor = cursorOfBand(master);
+        if (!cursor.given) {
+            noteMissing(QStringLiteral("Pás %1 tiskne data \"%2\", pro která tisk nedostal "
+                                       "dotaz: %3.")
+                            .arg(master.name, master.dataSetName,
+                                 level == 0 ? QStringLiteral("tiskne se jednou, s prázdnými poli")
+                                            : QStringLiteral("netiskne se")));
+            return level == 0 ? std::vector<int>{-1} : std::vector<int>{};
+        }
         const int count = rowsOf(master);
         std::vector<int> rows;
         rows.reserve(size_t(std::max(count, 0)));
         const bool bound = !master.dataSetName.isEmpty();
         for (int r = 0; r < count; ++r) {
-            m_row = bound ? r : std::min(0, m_rows.rowCount() - 1);
+            cursor.row = bound ? r : std::min(0, m_main.rows->rowCount() - 1);
             if (master.filter.isEmpty() || master.filter.evaluate(*this).toBoolean())
-                rows.push_back(m_row);
+                rows.push_back(cursor.row);
         }
         return rows;
+    }
+
+    // A detail whose query takes parameters: its rows queried for the current row of the data
+    // band above it, each parameter that row's field of the same name.
+    void queryDetail(size_t index)
+    {
+        const MasterChain &chain = m_tree->masters[index];
+        if (chain.level == 0 || !m_sets.isParametrised(chain.master->dataSetName))
+            return;
+        size_t above = index;
+        while (above > 0 && m_tree->masters[above].level >= chain.level)
+            --above;
+        const Band &master = *m_tree->masters[above].master;
+        Cursor &cursor = cursorOf(chain.master->dataSetName);
+        cursor.owned = m_sets.rowsFor(chain.master->dataSetName, [&](const QString &name) {
+            const Cursor &row = cursorOfBand(master);
+            const int column = row.rows->columnIndex(name.toUpper());
+            return column < 0 || row.row < 0 ? Value() : row.rows->value(row.row, column);
+        });
+        cursor.rows = cursor.owned ? cursor.owned.get() : &noRows;
+        cursor.row = -1;
     }
 
     // A data band's rows with their headers, groups and footers; after each row the details
@@ -286,16 +387,16 @@ private:
     void runMaster(size_t index)
     {
         const MasterChain &chain = m_tree->masters[index];
-        if (!printsOwnData(index))
-            return;
-        const std::vector<int> rows = rowsToPrint(*chain.master);
+        queryDetail(index);
+        const std::vector<int> rows = rowsToPrint(*chain.master, chain.level);
         if (rows.empty())
             return;
+        Cursor &cursor = cursorOfBand(*chain.master);
         std::vector<Value> groupValues(chain.groups.size());
         m_line = 0;
         BandColumns columns{*chain.master, m_x};
         for (size_t r = 0; r < rows.size(); ++r) {
-            m_row = rows[r];
+            cursor.row = rows[r];
             if (r == 0) {
                 if (chain.header && chain.master->keepHeader)
                     startKeep(chain.header);
@@ -314,10 +415,10 @@ private:
                         changed = g;
                 }
                 if (changed < chain.groups.size()) {
-                    m_row = rows[r - 1]; // footers show the group's last row
+                    cursor.row = rows[r - 1]; // footers show the group's last row
                     for (size_t g = chain.groups.size(); g-- > changed;)
                         closeGroup(chain.groups[g]);
-                    m_row = rows[r];
+                    cursor.row = rows[r];
                     for (size_t g = changed; g < chain.groups.size(); ++g) {
                         groupValues[g] = now[g];
                         showOpening(chain.groups[g].header);
@@ -387,8 +488,9 @@ private:
         double bottom = m_y;
         double x = 0;
         m_line = 0;
-        for (const int row : rowsToPrint(band)) {
-            m_row = row;
+        Cursor &cursor = cursorOfBand(band);
+        for (const int row : rowsToPrint(band, 0)) {
+            cursor.row = row;
             ++m_line;
             ++m_lineOfReport;
             if (x > 0 && x + step > m_printable.width() + Epsilon) {
@@ -407,35 +509,16 @@ private:
         m_y = bottom;
     }
 
-    // Whether a data band's data set is the print's: always, unless the print has one data set
-    // and a detail names another than the master above it.
-    bool printsOwnData(size_t index) const
-    {
-        const MasterChain &chain = m_tree->masters[index];
-        if (!m_options.oneDataSet || chain.level == 0)
-            return true;
-        size_t master = index;
-        while (m_tree->masters[master].level > 0)
-            --master;
-        const QString own = m_tree->masters[master].master->dataSetName;
-        const QString named = chain.master->dataSetName;
-        if (named.isEmpty() || named.compare(own, Qt::CaseInsensitive) == 0)
-            return true;
-        noteMissing(QStringLiteral("Pás %1 tiskne data %2, která tisk nemá.")
-                        .arg(chain.master->name, named));
-        return false;
-    }
-
     void runDetails(size_t index)
     {
         const int level = m_tree->masters[index].level;
-        const int row = m_row;
+        const int row = m_main.row; // a detail bound to no data set moves it
         const int line = m_line;
         for (size_t i = index + 1; i < m_tree->masters.size() && m_tree->masters[i].level > level;
              ++i)
             if (m_tree->masters[i].level == level + 1)
                 runMaster(i);
-        m_row = row;
+        m_main.row = row;
         m_line = line;
     }
 
@@ -742,10 +825,10 @@ private:
     // A picture kept in the row's data: PNG, JPEG, BMP or any other format Qt reads.
     QImage pictureOf(const ReportObject &picture) const
     {
-        const int column = columnOf(picture.dataField);
-        if (m_row < 0 || m_row >= m_rows.rowCount() || column < 0)
+        const int column = columnOf(m_main, picture.dataField);
+        if (m_main.row < 0 || m_main.row >= m_main.rows->rowCount() || column < 0)
             return {};
-        return QImage::fromData(m_rows.bytes(m_row, column));
+        return QImage::fromData(m_main.rows->bytes(m_main.row, column));
     }
 
     // The first highlight of a memo whose condition holds for the value it shows.
@@ -892,7 +975,7 @@ private:
     }
 
     std::shared_ptr<const ReportTemplate> m_report;
-    const RowSource &m_rows;
+    const DataSets &m_sets;
     PrepareOptions m_options;
     Separators m_separators;
 
@@ -909,7 +992,9 @@ private:
     double m_bodyTop = 0;
     qsizetype m_column = 0;
     bool m_inPageFrame = false;
-    int m_row = -1;
+    mutable Cursor m_main;
+    QString m_mainKey;
+    mutable QHash<QString, Cursor> m_cursors; // the other data sets, by DataSets::key
     int m_line = 0;
     int m_lineOfReport = 0;
     QString m_object;  // the memo being filled, for error messages
@@ -923,7 +1008,7 @@ private:
     QHash<const AggregateCall *, int> m_accumulatorOf;
     QHash<const Band *, std::vector<int>> m_addedBy;
     QHash<const Band *, std::vector<int>> m_resetBy;
-    mutable QHash<QString, int> m_columns;
+    mutable QHash<std::pair<const RowSource *, QString>, int> m_columns;
     mutable QStringList m_missing;      // fields and variables that printed empty
     mutable QSet<QString> m_evaluating; // report variables being evaluated
     std::unordered_map<const ReportObject *, std::unique_ptr<TextLayout>> m_layouts;
@@ -931,12 +1016,18 @@ private:
 
 } // namespace
 
-PreparedReport prepareReport(std::shared_ptr<const ReportTemplate> report, const RowSource &rows,
+PreparedReport prepareReport(std::shared_ptr<const ReportTemplate> report, const DataSets &sets,
                              const PrepareOptions &options)
 {
     if (!report)
         return {};
-    return Engine(std::move(report), rows, options).run();
+    return Engine(std::move(report), sets, options).run();
+}
+
+PreparedReport prepareReport(std::shared_ptr<const ReportTemplate> report, const RowSource &rows,
+                             const PrepareOptions &options)
+{
+    return prepareReport(std::move(report), DataSets(rows), options);
 }
 
 void fillTotalPages(PreparedReport &report)

@@ -10,12 +10,11 @@
 
 namespace reports {
 
+class DataSets;
+
 struct PrepareOptions {
     QDateTime printedAt = QDateTime::currentDateTime();
     QLocale locale;
-    // The program's own prints have one data set: a detail band bound to another prints
-    // nothing, and the user is told. A print over any query gives its rows to every data set.
-    bool oneDataSet = false;
     // A report printed behind another's pages in one document: its [Page#] counts on from the
     // pages before it, and its [TotalPages#] waits for the whole document (fillTotalPages).
     int pagesBefore = 0;
@@ -42,6 +41,9 @@ private:
 // rows' order with their headers and footers, data rows, summary; page breaks with the page
 // footer's room kept free; memos stretched and what lies below shifted; aggregates summed per
 // footer. Throws PrepareError.
+PreparedReport prepareReport(std::shared_ptr<const ReportTemplate> report, const DataSets &sets,
+                             const PrepareOptions &options = {});
+// The same over one data set: the template's main one (the one its first data band prints).
 PreparedReport prepareReport(std::shared_ptr<const ReportTemplate> report, const RowSource &rows,
                              const PrepareOptions &options = {});
 

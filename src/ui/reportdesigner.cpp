@@ -421,7 +421,6 @@ void ReportDesigner::preview()
         auto typed = std::make_shared<reports::ReportTemplate>(
             reports::ReportTemplate::fromDocument(m_editor->document()));
         reports::PrepareOptions options;
-        options.oneDataSet = true;
         reports::PreparedReport report;
         try {
             report = reports::prepareReport(typed, *m_rows, options);

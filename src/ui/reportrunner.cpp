@@ -35,7 +35,6 @@ void runReport(app::Session &session, const QString &baseName, const reports::Ro
     try {
         WaitCursor wait;
         reports::PrepareOptions options;
-        options.oneDataSet = true;
         report = reports::prepareFromFile(session.paths(), path, rows, options);
         if (complete)
             complete(options, report);

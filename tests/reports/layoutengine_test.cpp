@@ -1,3 +1,4 @@
+#include "reports/data/datasets.h"
 #include "reports/layoutengine.h"
 #include "reports/pagepainter.h"
 #include "reports/pdfexport.h"
@@ -499,20 +500,46 @@ TEST(Layout, aVerticalBandPrintsItsRowsAcross)
 }
 
 // The program's own prints have one data set: a detail bound to another prints nothing and is
-// listed; over any query every data set has the rows.
-TEST(Layout, aDetailOnADataSetThePrintLacksIsListed)
+// Each data set prints its own rows. The print's main rows go to the data set of the first data
+// band; a page bound to a one-row header set given no rows prints once with empty fields, not once
+// per main row, and a detail given none not at all, each told; a data set's name may hold blanks;
+// a detail whose query takes a parameter gets the rows for each master row.
+TEST(Layout, eachDataSetPrintsItsOwnRows)
 {
-    const auto t =
-        report(band("MasterData", "M", 10, memo("m", Field), "DataSet=\"ds\" DataSetName=\"ds\"") +
-               band("DetailData", "D", 40, memo("d", "položka"),
-                    "DataSet=\"polozky\" DataSetName=\"polozky\""));
-    PrepareOptions own{QDateTime(QDate(2026, 8, 1), QTime(10, 0)), QLocale::c(), true};
-    const PreparedReport single = prepareReport(t, Rows::numbered(2), own);
-    ASSERT_EQ(single.pages.size(), 1u);
-    EXPECT_EQ(texts(single.pages[0]), (QStringList{"1", "2"}));
-    EXPECT_EQ(single.missingValues, QStringList{"Pás D tiskne data polozky, která tisk nemá."});
-    const PreparedReport any = prepare(t, Rows::numbered(1));
-    EXPECT_EQ(texts(any.pages.at(0)), (QStringList{"1", "položka"}));
+    const auto t = report(
+        band("MasterData", "M", 10, memo("m", Field), "DataSet=\"frxDs\" DataSetName=\"ds\"") +
+            band("DetailData", "D", 40, memo("d", "[&#60;Mestre Det.&#34;NETTO&#34;&#62; * 10]"),
+                 "DataSet=\"frxDetail\" DataSetName=\"Mestre Det\""),
+        "DataSet=\"Firma\"");
+    const PrepareOptions options{QDateTime(QDate(2026, 8, 1), QTime(10, 0)), QLocale::c()};
+
+    const PreparedReport alone = prepareReport(t, Rows::numbered(2), options);
+    ASSERT_EQ(alone.pages.size(), 1u);
+    EXPECT_EQ(texts(alone.pages[0]), (QStringList{"1", "2"}));
+    EXPECT_EQ(alone.missingValues,
+              (QStringList{"Stránka Page1 tiskne data \"Firma\", pro která tisk nedostal dotaz: "
+                           "tiskne se jednou, s prázdnými poli.",
+                           "Pás D tiskne data \"Mestre Det\", pro která tisk nedostal dotaz: "
+                           "netiskne se."}));
+
+    const Rows main = Rows::numbered(2);
+    DataSets sets(main);
+    sets.add(QStringLiteral(" mestre det"), std::make_shared<Rows>(Rows::numbered(1)));
+    const PreparedReport joined = prepareReport(t, sets, options);
+    EXPECT_EQ(texts(joined.pages.at(0)), (QStringList{"1", "10", "2", "10"}));
+
+    QStringList statements;
+    DataSets queried(main);
+    queried.addQuery(QStringLiteral("Mestre Det"),
+                     QStringLiteral("select netto from d where m = :NETTO and t = ':NETTO'"),
+                     [&](const QString &statement) {
+                         statements << statement;
+                         return std::make_unique<Rows>(Rows::numbered(int(statements.size())));
+                     });
+    EXPECT_EQ(texts(prepareReport(t, queried, options).pages.at(0)),
+              (QStringList{"1", "10", "2", "10", "20"}));
+    EXPECT_EQ(statements, (QStringList{"select netto from d where m = 1 and t = ':NETTO'",
+                                       "select netto from d where m = 2 and t = ':NETTO'"}));
 }
 
 // A dot-matrix page prints its memos in character cells; a memo as wide as its text grows.
