@@ -144,6 +144,15 @@ QString IniFile::value(const QString &section, const QString &key,
     return defaultValue;
 }
 
+QList<QPair<QString, QString>> IniFile::entries(const QString &section) const
+{
+    QList<QPair<QString, QString>> out;
+    if (const Section *found = findSection(section))
+        for (const auto &[key, value] : found->entries)
+            out.append({key, withoutQuotes(value)});
+    return out;
+}
+
 bool IniFile::contains(const QString &section, const QString &key) const
 {
     const QString missing = QStringLiteral("\x01");

@@ -34,6 +34,8 @@ public:
                   const QString &defaultValue = QString()) const;
     bool contains(const QString &section, const QString &key) const;
     bool hasSection(const QString &section) const { return findSection(section) != nullptr; }
+    // A section's keys and values in the file's order (this file's own).
+    QList<QPair<QString, QString>> entries(const QString &section) const;
     void setValue(const QString &section, const QString &key, const QString &value);
 
     // Reads the file at `path`, sets the keys of `section` and writes it back: how a window

@@ -16,7 +16,9 @@ QString exitCodesHelp()
                           "  0  done\n"
                           "  1  failed (the reason on standard error)\n"
                           "  2  wrong use (a wrong command, option or value)\n"
-                          "  3  done with warnings (settle: tickets left without a price)\n");
+                          "  3  done with warnings (settle: tickets left without a price)\n"
+                          "  4  incomplete (print template --strict: something left out or "
+                          "empty; nothing written)\n");
 }
 
 // "  name  text" lines with the texts in one column.

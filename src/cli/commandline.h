@@ -10,7 +10,7 @@
 namespace cli {
 
 // The exit codes of every command.
-enum ExitCode { Done = 0, Failed = 1, WrongUse = 2, DoneWithWarnings = 3 };
+enum ExitCode { Done = 0, Failed = 1, WrongUse = 2, DoneWithWarnings = 3, Incomplete = 4 };
 
 // A wrong use of a command found after its arguments were parsed (a value out of its range, a
 // missing option): said with the command's name and a pointer to its help, exit 2.

@@ -5,6 +5,8 @@
 #include "exports/tableexports.h"
 #include "exports/workbook.h"
 #include "output.h"
+#include "reports/data/datasets.h"
+#include "reports/data/templatequeries.h"
 #include "reports/layoutengine.h"
 #include "reports/pdfexport.h"
 #include "reports/reportfiles.h"
@@ -81,34 +83,73 @@ int printTable(const QCommandLineParser &parser)
     reports::PreparedReport report = prepareProgramReport(cli, QStringLiteral("tab1"), rows);
     if (parser.isSet(QStringLiteral("explain"))) {
         Progress progress(QStringLiteral("explaining"), rows.rowCount());
-        reports::appendPriceExplanations(
-            cli.paths(), cli.connection(), rows, tickets::ticketTable(inputs.archive),
-            {}, report, [&](int done) { progress.step(done); });
+        reports::appendPriceExplanations(cli.paths(), cli.connection(), rows,
+                                         tickets::ticketTable(inputs.archive), {}, report,
+                                         [&](int done) { progress.step(done); });
     }
     tellLeftOut(report);
     writePdf(report, rows, pdf, QStringLiteral("Tisk tabulky"));
     return Done;
 }
 
-// Any template over any query: the query's rows are the rows of every data set the template
-// names. With --strict a field the rows lack or a variable without a value fails the print
-// (nothing written) instead of printing empty.
+// The queries of "print template": those of the --queries file, then each --query.
+QList<reports::NamedQuery> templateQueries(const QCommandLineParser &parser)
+{
+    QList<reports::NamedQuery> queries;
+    if (parser.isSet(QStringLiteral("queries")))
+        queries = reports::readQueryFile(parser.value(QStringLiteral("queries")));
+    for (const QString &text : parser.values(QStringLiteral("query")))
+        queries << reports::queryOption(text);
+    if (queries.isEmpty())
+        throw WrongUseError(QStringLiteral("--query or --queries is needed"));
+    int unnamed = 0;
+    for (const reports::NamedQuery &query : std::as_const(queries))
+        unnamed += query.dataSet.isEmpty() ? 1 : 0;
+    if (unnamed > 1)
+        throw WrongUseError(
+            QStringLiteral("one --query without a name (the main data set); name the others "
+                           "as --query NAME=SELECT"));
+    return queries;
+}
+
+// Any template over queries by data set: the unnamed one for the template's main data set (the
+// one its first data band prints), each named one for its data set; a query with ":NAME"
+// parameters runs for each row of the data band above, taking them from that row. With --strict
+// anything left out or printed empty fails the print (nothing written, exit code 4).
 int printTemplate(const QCommandLineParser &parser)
 {
     const QString file = parser.positionalArguments()[0];
-    const QString query = required(parser, QStringLiteral("query"));
+    const QList<reports::NamedQuery> queries = templateQueries(parser);
     const QString pdf = required(parser, Pdf);
     if (!QFile::exists(file))
         throw vk::Error(QStringLiteral("Šablona %1 neexistuje.").arg(file));
     CliSession cli;
     cli.connectAsProgram();
-    const db::ResultSet rows = db::readOnlyQuery(cli.session().printConnection(), query);
-    const reports::PreparedReport report =
-        reports::prepareFromFile(cli.paths(), file, reports::ResultSetRows(rows), {});
+    db::Connection &connection = cli.session().printConnection();
+    const auto run =
+        [&connection](const QString &statement) -> std::unique_ptr<reports::RowSource> {
+        return std::make_unique<reports::ResultSetRows>(db::readOnlyQuery(connection, statement));
+    };
+    reports::DataSets sets;
+    std::unique_ptr<reports::RowSource> main;
+    for (const reports::NamedQuery &query : queries) {
+        if (!query.dataSet.isEmpty()) {
+            sets.addQuery(query.dataSet, query.statement, run);
+            continue;
+        }
+        main = run(query.statement);
+        sets.setMain(*main);
+    }
+    const reports::PreparedReport report = reports::prepareFromFile(cli.paths(), file, sets, {});
     tellLeftOut(report);
-    if (parser.isSet(QStringLiteral("strict")) && !report.missingValues.isEmpty())
-        throw vk::Error(QStringLiteral("Sestava by nebyla úplná; nic nebylo vytištěno."));
-    writePdf(report, rows, pdf, QFileInfo(file).completeBaseName());
+    if (parser.isSet(QStringLiteral("strict")) && !report.leftOut().isEmpty()) {
+        err() << "Sestava by nebyla úplná (" << report.leftOut().size()
+              << "× výše); nic nebylo vytištěno.\n";
+        return Incomplete;
+    }
+    reports::writePdf(report, pdf, QFileInfo(file).completeBaseName());
+    out() << "printed " << (main ? main->rowCount() : 0) << " rows on " << report.pages.size()
+          << " pages to " << pdf << '\n';
     return Done;
 }
 

@@ -37,14 +37,19 @@ QList<Command> printCommandTable()
          0,
          {}},
         {QStringLiteral("print template"),
-         QStringLiteral("FILE --query SELECT --pdf OUT [--strict]"),
-         QStringLiteral("any template over the rows of any query, as a PDF file"),
-         {valueOption(QStringLiteral("query"), QStringLiteral("SELECT"),
-                      QStringLiteral("the rows of every data set of the template, \"select …\"")),
+         QStringLiteral("FILE (--query [DATASET=]SELECT)… [--queries FILE] --pdf OUT [--strict]"),
+         QStringLiteral("any template over queries by data set, as a PDF file"),
+         {valueOption(QStringLiteral("query"), QStringLiteral("[DATASET=]SELECT"),
+                      QStringLiteral("the rows of the template's main data set (the first data "
+                                     "band's), or of DATASET; repeatable; :NAME in a detail's "
+                                     "query takes NAME from the row of the band above")),
+          valueOption(QStringLiteral("queries"), QStringLiteral("FILE"),
+                      QStringLiteral("queries by data set: JSON {\"DATASET\": \"select …\"} or "
+                                     "INI, DATASET=select … in section [Dotazy]")),
           pdf,
           QCommandLineOption(QStringLiteral("strict"),
-                             QStringLiteral("a field or variable without a value fails the print "
-                                            "instead of printing empty"))},
+                             QStringLiteral("anything left out or printed empty fails the print "
+                                            "(exit code 4, nothing written)"))},
          {QStringLiteral("FILE")},
          1,
          {}},

@@ -89,8 +89,11 @@ public:
         , m_options(options)
         , m_separators(Separators::of(options.locale))
     {
-        m_main.rows = sets.main() ? sets.main() : &noRows;
-        m_mainKey = DataSets::key(mainDataSet());
+        const QString main = mainDataSet();
+        m_mainKey = DataSets::key(main);
+        // the main data set's rows: given by its name, else the print's main rows
+        const RowSource *named = main.isEmpty() ? nullptr : sets.rows(main);
+        m_main.rows = named ? named : sets.main() ? sets.main() : &noRows;
     }
 
     PreparedReport run()

@@ -1,6 +1,7 @@
 #include "reportfiles.h"
 
 #include "app/apppaths.h"
+#include "data/datasets.h"
 #include "layoutengine.h"
 #include "reporttemplate.h"
 
@@ -36,11 +37,17 @@ bool isDesignMode(const QStringList &arguments)
 }
 
 PreparedReport prepareFromFile(const app::AppPaths &paths, const QString &path,
-                               const RowSource &rows, const PrepareOptions &options)
+                               const DataSets &sets, const PrepareOptions &options)
 {
     return prepareReport(std::make_shared<const ReportTemplate>(
                              ReportTemplate::load(path, paths.inProgramDir(QStringLiteral("fr3")))),
-                         rows, options);
+                         sets, options);
+}
+
+PreparedReport prepareFromFile(const app::AppPaths &paths, const QString &path,
+                               const RowSource &rows, const PrepareOptions &options)
+{
+    return prepareFromFile(paths, path, DataSets(rows), options);
 }
 
 } // namespace reports

@@ -9,6 +9,7 @@ struct AppPaths;
 
 namespace reports {
 
+class DataSets;
 class RowSource;
 struct PreparedReport;
 struct PrepareOptions;
@@ -29,5 +30,7 @@ bool isDesignMode(const QStringList &arguments);
 // program's templates. Throws TemplateError or PrepareError.
 PreparedReport prepareFromFile(const app::AppPaths &paths, const QString &path,
                                const RowSource &rows, const PrepareOptions &options);
+PreparedReport prepareFromFile(const app::AppPaths &paths, const QString &path,
+                               const DataSets &sets, const PrepareOptions &options);
 
 } // namespace reports

@@ -480,7 +480,8 @@ TEST(Cli, printTemplatePrintsAnyTemplateOverAQuery)
     QFile::remove(pdf);
     const Outcome strict =
         runCli(arguments + QStringList{QStringLiteral("--strict")}, site.workingDir());
-    EXPECT_EQ(strict.exitCode, 1);
+    EXPECT_EQ(strict.exitCode, 4); // incomplete: what it would leave out listed, nothing written
+    EXPECT_TRUE(strict.errors.contains(QStringLiteral("Skript šablony se nevykonává.")));
     EXPECT_FALSE(QFile::exists(pdf));
 
     const Outcome settings =

@@ -15,10 +15,10 @@ namespace {
 
 struct CorpusCase {
     const char *file;
-    const char *query;
+    QStringList queries; // the main data set's, then "DATASET=select …"
     int pages;
     const char *pageSize; // as pdfinfo gives it, in points
-    QStringList captions;
+    QStringList captions; // in the order the text of the PDF has them
 };
 
 // A template of the test's own, written into the site's working folder and printed over the
@@ -43,26 +43,30 @@ TEST(TemplateCorpus, publicTemplatesPrintOnTheirPaperWithTheirCaptions)
 {
     const std::vector<CorpusCase> corpus{
         {"hr-branches-employees.fr3",
-         "select 1 as id, 'Centar' as naziv, 'Ilica 1' as adresa, 'Ana' as ime, 'Horvat' as "
-         "prezime union all select 2, 'Sjever', 'Vukovarska 5', 'Ivo', 'Kovač'",
+         {"select 1 as id, 'Centar' as naziv, 'Ilica 1' as adresa union all select 2, 'Sjever', "
+          "'Vukovarska 5'",
+          // each branch's employees: the master's ID taken into the detail's query
+          "frxZaposlenici = select id, ime, prezime from (select 1 as p, 7 as id, 'Ana' as ime, "
+          "'Horvat' as prezime union all select 2, 8, 'Ivo', 'Kovač') z where p = :ID"},
          1,
          "595 x 842 pts",
-         {"Izvještaj o poslovnicama i zaposlenicima", "Centar", "Ilica 1", "Ana", "Kovač"}},
+         // in this order: each branch with its own employees
+         {"Izvještaj o poslovnicama i zaposlenicima", "Centar", "Ana", "Sjever", "Ivo", "Kovač"}},
         {"hr-price-list.fr3",
-         "select 'Zimska 205/55 R16' as naziv, 89.90 as cijena, 'Zimske' as kategorija",
+         {"select 'Zimska 205/55 R16' as naziv, 89.90 as cijena, 'Zimske' as kategorija"},
          1,
          "595 x 842 pts",
-         {"Gume zelina j.d.o.o. cjenik", "Naziv", "Cijena", "Kategorija", "Zimska 205/55 R16",
+         {"Gume zelina j.d.o.o. cjenik", "Naziv", "Zimska 205/55 R16", "Cijena", "Kategorija",
           "89,9", "Cjenik je prikazan u EUR s uračunatim PDV-om"}},
         {"pt-orders-by-customer.fr3",
-         "select date '2026-08-03' as data, 17 as cod_order, 'Mercado Central' as client, "
-         "'Arroz 5 kg' as product, 4 as quantity, 12.5 as unit_price, 50 as total_value_item, "
-         "50 as total_value_order",
+         {"select date '2026-08-03' as data, 17 as cod_order, 'Mercado Central' as client, "
+          "'Arroz 5 kg' as product, 4 as quantity, 12.5 as unit_price, 50 as total_value_item, "
+          "50 as total_value_order"},
          1,
          "595 x 842 pts",
-         {"Relatório de pedido por cliente", "Pedido ID", "Valor unit. (R$)", "Mercado Central",
-          "R$ 12,50", "Valor total do pedido (R$)", "Page 1"}},
-        {"ru-dotmatrix.fr3", "select 1", 1, "1440 x 918 pts", {"Заголовок", "┌─┬─┐"}},
+         {"Relatório de pedido por cliente", "Pedido ID", "Valor unit. (R$)", "R$ 12,50",
+          "Mercado Central", "Valor total do pedido (R$)", "Page 1"}},
+        {"ru-dotmatrix.fr3", {"select 1"}, 1, "1440 x 918 pts", {"Заголовок", "┌─┬─┐"}},
     };
     TestDatabase database;
     TestSite site;
@@ -70,11 +74,13 @@ TEST(TemplateCorpus, publicTemplatesPrintOnTheirPaperWithTheirCaptions)
     for (const CorpusCase &c : corpus) {
         SCOPED_TRACE(c.file);
         const QString pdf = site.workingDir() + QStringLiteral("/corpus.pdf");
-        const Outcome printed = runCli(
-            {QStringLiteral("print"), QStringLiteral("template"),
-             sourcePath(QStringLiteral("tests/fixtures/templates/") + QLatin1String(c.file)),
-             QStringLiteral("--query"), QString::fromUtf8(c.query), QStringLiteral("--pdf"), pdf},
-            site.workingDir(), "cs_CZ.UTF-8");
+        QStringList arguments{
+            QStringLiteral("print"), QStringLiteral("template"),
+            sourcePath(QStringLiteral("tests/fixtures/templates/") + QLatin1String(c.file)),
+            QStringLiteral("--pdf"), pdf};
+        for (const QString &query : c.queries)
+            arguments << QStringLiteral("--query") << query;
+        const Outcome printed = runCli(arguments, site.workingDir(), "cs_CZ.UTF-8");
         ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
         EXPECT_EQ(printed.errors, QString()) << printed.errors.toStdString();
         const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
@@ -84,9 +90,12 @@ TEST(TemplateCorpus, publicTemplatesPrintOnTheirPaperWithTheirCaptions)
                                                      QRegularExpression::escape(c.pageSize))))
             << info.toStdString();
         const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        for (const QString &caption : c.captions)
-            EXPECT_TRUE(text.contains(caption)) << caption.toStdString() << " in\n"
-                                                << text.toStdString();
+        qsizetype from = 0;
+        for (const QString &caption : c.captions) {
+            const qsizetype at = text.indexOf(caption, from);
+            EXPECT_GE(at, 0) << caption.toStdString() << " in order in\n" << text.toStdString();
+            from = std::max(from, at);
+        }
     }
 }
 
