@@ -186,11 +186,14 @@ QString formatShortest(double value, const Separators &separators)
 
 QString formatDelphi(const QString &specifier, double value, const Separators &s)
 {
-    // %[index:][-][width][.precision]type
-    int i = int(specifier.indexOf(u'%'));
+    // %[index:][-][width][.precision]type; "%%" around it is a per-cent sign
+    int i = 0;
+    while ((i = int(specifier.indexOf(u'%', i))) >= 0 && specifier.mid(i, 2) == QStringLiteral("%%"))
+        i += 2;
     if (i < 0)
         throw FormatError{QStringLiteral("Chybný formát: ") + specifier};
-    const QString prefix = specifier.left(i);
+    const QString percent = QStringLiteral("%");
+    const QString prefix = specifier.left(i).replace(QStringLiteral("%%"), percent);
     ++i;
     // a width or precision past what any print shows asks for a string per cell of any size
     constexpr int widest = 255;
@@ -223,7 +226,7 @@ QString formatDelphi(const QString &specifier, double value, const Separators &s
     if (i >= specifier.size())
         throw FormatError{QStringLiteral("Chybný formát: ") + specifier};
     const QChar type = specifier[i].toLower();
-    const QString suffix = specifier.mid(i + 1);
+    const QString suffix = specifier.mid(i + 1).replace(QStringLiteral("%%"), percent);
     QString text;
     switch (type.unicode()) {
     case 'f': text = formatFixed(value, precision < 0 ? 2 : precision, false, s); break;

@@ -49,6 +49,8 @@ TEST(NumberFormat, delphiSpecifiersOnACzechWorkstation)
         {"%x", 255, "FF"},
         {"%m", 1234.5, "1_234,50\u00a0Kč"},
         {"Kč %2.2n", 5, "Kč 5,00"},
+        {"%2.1f %%", 12.5, "12,5 %"}, // "%%" is one per-cent sign, before or after
+        {"%% %d", 3, "% 3"},
     };
     for (const FormatCase &c : cases)
         EXPECT_EQ(formatDelphi(QString::fromUtf8(c.format), c.value, cs), czech(c.expected))
