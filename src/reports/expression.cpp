@@ -1,6 +1,7 @@
 #include "expression.h"
 
 #include "numberformat.h"
+#include "script/functions.h"
 
 #include <cmath>
 
@@ -370,41 +371,24 @@ Value argument(const Node &node, size_t i, const ExpressionContext &context)
     return evaluateNode(*node.children[i], context);
 }
 
+// IIF takes only the branch it chooses; Date, Time and Now are the report's moments; the rest
+// come from the function library, and one it lacks gives an empty value, told to the context.
 Value callFunction(const Node &node, const ExpressionContext &context)
 {
     const QString &f = node.name;
     if (f == QStringLiteral("IIF"))
         return argument(node, 0, context).toBoolean() ? argument(node, 1, context)
                                                       : argument(node, 2, context);
-    if (f == QStringLiteral("FORMATFLOAT"))
-        return formatPicture(argument(node, 0, context).toText(),
-                             argument(node, 1, context).toNumber(), context.separators());
-    if (f == QStringLiteral("FORMATDATETIME"))
-        return formatDateTimePattern(argument(node, 0, context).toText(),
-                                     argument(node, 1, context).toDateTime(),
-                                     context.separators().locale);
-    if (f == QStringLiteral("ROUND")) {
-        const double x = argument(node, 0, context).toNumber();
-        return std::round(x);
-    }
-    if (f == QStringLiteral("TRUNC") || f == QStringLiteral("INT"))
-        return std::trunc(argument(node, 0, context).toNumber());
-    if (f == QStringLiteral("ABS"))
-        return std::fabs(argument(node, 0, context).toNumber());
-    if (f == QStringLiteral("TRIM"))
-        return argument(node, 0, context).toText().trimmed();
-    if (f == QStringLiteral("UPPERCASE"))
-        return argument(node, 0, context).toText().toUpper();
-    if (f == QStringLiteral("LOWERCASE"))
-        return argument(node, 0, context).toText().toLower();
-    if (f == QStringLiteral("LENGTH"))
-        return int(argument(node, 0, context).toText().size());
-    if (f == QStringLiteral("COPY"))
-        return argument(node, 0, context)
-            .toText()
-            .mid(int(argument(node, 1, context).toNumber()) - 1,
-                 int(argument(node, 2, context).toNumber()));
-    fail(QStringLiteral("Neznámá funkce %1").arg(f));
+    if (node.children.empty() &&
+        (f == QStringLiteral("DATE") || f == QStringLiteral("TIME") || f == QStringLiteral("NOW")))
+        return context.variable(f);
+    QList<Value> arguments;
+    for (const NodePtr &child : node.children)
+        arguments << evaluateNode(*child, context);
+    if (std::optional<Value> result = callBuiltin(f, arguments, context.separators()))
+        return *std::move(result);
+    context.unknownFunction(f);
+    return QString();
 }
 
 Value binaryOperation(const QString &op, const Value &a, const Value &b)

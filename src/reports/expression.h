@@ -35,12 +35,13 @@ public:
     virtual Value variable(const QString &name) const = 0;
     virtual Value aggregate(const AggregateCall &call) const = 0;
     virtual const Separators &separators() const = 0;
+    // A function the library does not have: it gave an empty value.
+    virtual void unknownFunction(const QString &) const {}
 };
 
 // An expression of the report language: fields (ds."COL" or <ds."COL">), numbers, 'text',
-// + - * / div mod, comparisons, and/or/not, parentheses, the aggregates SUM AVG MIN MAX COUNT
-// and a few functions (IIF, FormatFloat, FormatDateTime, Round, Trunc, Abs, Trim, UpperCase,
-// LowerCase, Copy, Length).
+// + - * / div mod, comparisons, and/or/not, parentheses, the aggregates SUM AVG MIN MAX COUNT,
+// IIF and the functions of the library (script/functions.h).
 class Expression {
 public:
     struct Node;

@@ -216,6 +216,8 @@ public:
         const QString key = name.toUpper();
         if (key == QStringLiteral("DATE"))
             return QDateTime(m_options.printedAt.date(), QTime(0, 0), Qt::UTC);
+        if (key == QStringLiteral("NOW"))
+            return QDateTime(m_options.printedAt.date(), m_options.printedAt.time(), Qt::UTC);
         if (key == QStringLiteral("TIME"))
             return QDateTime(QDate(1899, 12, 30), m_options.printedAt.time(), Qt::UTC);
         if (key == QStringLiteral("PAGE") || key == QStringLiteral("PAGE#"))
@@ -264,6 +266,11 @@ public:
     }
 
     const Separators &separators() const override { return m_separators; }
+
+    void unknownFunction(const QString &name) const override
+    {
+        noteMissing(QStringLiteral("Funkce %1 není známa; dává prázdnou hodnotu.").arg(name));
+    }
 
 private:
     // Aggregates of every memo of the page: summed over their data band, reset after the band

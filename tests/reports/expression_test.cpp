@@ -32,11 +32,13 @@ public:
     }
     Value aggregate(const AggregateCall &) const override { return 0.0; }
     const Separators &separators() const override { return czech; }
+    void unknownFunction(const QString &name) const override { unknown << name; }
+    mutable QStringList unknown;
 };
 
-Value evaluate(const char *text)
+Value evaluate(const char *text, const OneRow &row = OneRow())
 {
-    return Expression::parse(QString::fromUtf8(text)).evaluate(OneRow());
+    return Expression::parse(QString::fromUtf8(text)).evaluate(row);
 }
 
 } // namespace
@@ -66,8 +68,44 @@ TEST(Expression, valuesOfTheReportLanguage)
         EXPECT_EQ(evaluate(c.text), c.expected) << c.text;
 
     for (const char *broken :
-         {"(1 + 2", "1 +", "'open", "Nic(1)", "1 / 0", "<frxDBDataset1.\"X\">", "Neznama"})
+         {"(1 + 2", "1 +", "'open", "1 / 0", "<frxDBDataset1.\"X\">", "Neznama"})
         EXPECT_THROW(evaluate(broken), ExpressionError) << broken;
+}
+
+// The functions templates call, on a Czech workstation; an unknown one gives an empty value and
+// is told, a wrong argument fails the expression.
+TEST(Expression, theFunctionLibrary)
+{
+    const struct {
+        const char *text;
+        Value expected;
+    } cases[] = {
+        {"IntToStr(12.7) + '|' + FloatToStr(2.5)", QStringLiteral("12|2,5")},
+        {"StrToInt('42') + StrToFloat('12,5') + StrToIntDef('x', 7)", 61.5},
+        {"Pos('b', 'abc') * 10 + Length('abc')", 23.0},
+        {"Copy('abcdef', 3) + TrimLeft('  a ') + TrimRight(' b  ')", QStringLiteral("cdefa  b")},
+        {"NameCase('jan NOVÁK') + StringReplace('a-b-c', '-', '/')", QStringLiteral("Jan Novák"
+                                                                                    "a/b/c")},
+        {"Chr(65) + IntToStr(Ord('B')) + QuotedStr('it''s')", QStringLiteral("A66'it''s'")},
+        {"DateToStr(EncodeDate(2026, 8, 3))", QStringLiteral("03.08.2026")},
+        {"YearOf(EncodeDate(2026, 8, 3)) * 100 + MonthOf(EncodeDate(2026, 8, 3))", 202608.0},
+        {"DayOfWeek(EncodeDate(2026, 12, 13))", 1.0}, // a Sunday
+        {"FormatDateTime('dd.mm.yyyy', IncMonth(EncodeDate(2026, 1, 31), 1))",
+         QStringLiteral("28.02.2026")},
+        {"Round(2.5) + Round(-2.5) + Frac(2.75) + Power(2, 10) + Abs(-1)", 1025.75},
+        {"IIF(IsLeapYear(2028) and ValidInt('12') and not ValidFloat('x'), 'ano', 'ne')",
+         QStringLiteral("ano")},
+        {"AnsiUpperCase('žluťoučký')", QStringLiteral("ŽLUŤOUČKÝ")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(evaluate(c.text), c.expected) << c.text;
+
+    for (const char *broken : {"StrToInt('abc')", "EncodeDate(2026, 2, 30)", "Copy('a')"})
+        EXPECT_THROW(evaluate(broken), ExpressionError) << broken;
+
+    const OneRow row;
+    EXPECT_EQ(evaluate("'[' + Nic(1) + ']'", row), QStringLiteral("[]"));
+    EXPECT_EQ(row.unknown, QStringList{"NIC"});
 }
 
 TEST(Expression, aggregatesKeepTheirArgumentsAndBand)
