@@ -49,15 +49,18 @@ Fr3Document resolve(const Fr3Document &child, const QStringList &folders, QStrin
             QStringLiteral("Šablona dědí v kruhu: %1.")
                 .arg((chain + QStringList{parentName}).join(QStringLiteral(" → ")))};
     chain << parentName;
+    // only its file name counts: a parent named by the author's own path (C:\Reports\Base.fr3)
+    // is found beside the template like any other, and no path reaches outside the folders
+    const QString fileName = parentName.section(u'\\', -1).section(u'/', -1);
     QString path;
     for (const QString &folder : folders) {
-        const QString candidate = QDir(folder).filePath(parentName);
+        const QString candidate = QDir(folder).filePath(fileName);
         if (!folder.isEmpty() && QFileInfo(candidate).isFile()) {
             path = candidate;
             break;
         }
     }
-    if (parentName.isEmpty() || path.isEmpty())
+    if (fileName.isEmpty() || path.isEmpty())
         throw TemplateError{QStringLiteral("Rodičovská šablona %1 nebyla nalezena (hledáno v %2).")
                                 .arg(parentName, folders.join(QStringLiteral(", ")))};
     QFile file(path);

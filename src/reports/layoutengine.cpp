@@ -315,7 +315,8 @@ private:
         registerAggregates(page, tree);
         m_printable = page.printableSize();
         m_origin = QPointF(page.margins.left() * PixelsPerMm, page.margins.top() * PixelsPerMm);
-        bool anyRows = false;
+        // a page with no data band (a card of variables, a form) has no rows to lack
+        bool anyRows = tree.masters.empty() && tree.verticals.empty();
         for (const MasterChain &chain : tree.masters)
             anyRows = anyRows || rowsOf(*chain.master) > 0;
         if (!anyRows && !(page.printIfEmpty && m_report->printIfEmpty))
@@ -820,7 +821,7 @@ private:
                 if (highlight)
                     p.object = &highlight->styled;
                 if (object.autoWidth)
-                    p.rect.setWidth(textWidth(object, readText(p)));
+                    fitWidth(p.rect, object, textWidth(object, readText(p)));
                 stretching = stretching || object.stretch != StretchMode::DontStretch;
             }
             alignAcross(p, edges);
@@ -830,6 +831,19 @@ private:
             stretch(b, band);
         alignDown(b, edges);
         return b;
+    }
+
+    // A memo as wide as its text grows or shrinks away from the side its text keeps to: a
+    // right-aligned one to the left, a centred one to both sides.
+    static void fitWidth(QRectF &rect, const ReportObject &memo, double width)
+    {
+        const double by = width - rect.width();
+        if (memo.alignment & Qt::AlignRight)
+            rect.setLeft(rect.left() - by);
+        else if (memo.alignment & Qt::AlignHCenter)
+            rect.adjust(-by / 2, 0, by / 2, 0);
+        else
+            rect.setWidth(width);
     }
 
     // A picture kept in the row's data: PNG, JPEG, BMP or any other format Qt reads.

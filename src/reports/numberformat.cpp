@@ -188,7 +188,8 @@ QString formatDelphi(const QString &specifier, double value, const Separators &s
 {
     // %[index:][-][width][.precision]type; "%%" around it is a per-cent sign
     int i = 0;
-    while ((i = int(specifier.indexOf(u'%', i))) >= 0 && specifier.mid(i, 2) == QStringLiteral("%%"))
+    while ((i = int(specifier.indexOf(u'%', i))) >= 0 &&
+           specifier.mid(i, 2) == QStringLiteral("%%"))
         i += 2;
     if (i < 0)
         throw FormatError{QStringLiteral("Chybný formát: ") + specifier};

@@ -239,11 +239,18 @@ TEST(ReportTemplate, inheritedTemplatesTakeTheirParentsPartsWithTheirChanges)
     EXPECT_EQ(texts, (QStringList{"Firma=ZD Kněžice", "Nadpis=Výkup", "Datum=Date"}));
     EXPECT_EQ(t.document, Fr3Document::read(child));
 
+    // a parent named by the author's own path is found by its file name beside the child; a
+    // path never reaches outside the template folders
+    write("windows.fr3", "<inherited ParentReport=\"C:\\Reports\\base.fr3\"/>");
+    EXPECT_EQ(ReportTemplate::load(dir.filePath(QStringLiteral("windows.fr3"))).pages.size(), 1);
+
     write("orphan.fr3", "<inherited ParentReport=\"chybi.fr3\"/>");
     write("a.fr3", "<inherited ParentReport=\"b.fr3\"/>");
     write("b.fr3", "<inherited ParentReport=\"a.fr3\"/>");
-    for (const auto &[file, fault] : {std::pair{"orphan.fr3", "chybi.fr3 nebyla nalezena"},
-                                      std::pair{"a.fr3", "dědí v kruhu"}}) {
+    write("outside.fr3", "<inherited ParentReport=\"/etc/passwd\"/>");
+    for (const auto &[file, fault] :
+         {std::pair{"orphan.fr3", "chybi.fr3 nebyla nalezena"}, std::pair{"a.fr3", "dědí v kruhu"},
+          std::pair{"outside.fr3", "/etc/passwd nebyla nalezena"}}) {
         try {
             ReportTemplate::load(dir.filePath(QLatin1String(file)));
             ADD_FAILURE() << file;

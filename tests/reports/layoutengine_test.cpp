@@ -542,6 +542,28 @@ TEST(Layout, eachDataSetPrintsItsOwnRows)
                                        "select netto from d where m = 2 and t = ':NETTO'"}));
 }
 
+// A memo as wide as its text keeps the side its text keeps to: a right-aligned one grows to the
+// left (a page number at the right margin stays on the paper), a centred one to both sides.
+TEST(Layout, aMemoAsWideAsItsTextGrowsAwayFromItsAlignment)
+{
+    const auto placed = [](const char *align) {
+        const PreparedReport r =
+            prepare(report(band("ReportTitle", "T", 0,
+                                QStringLiteral("<TfrxMemoView Name=\"m\" Left=\"200\" Width=\"40\" "
+                                               "Height=\"20\" AutoWidth=\"True\" HAlign=\"%1\" "
+                                               "Text=\"Strana 1 z 1 celkem\"/>")
+                                    .arg(QLatin1String(align)))),
+                    Rows::numbered(1));
+        return item(r.pages.at(0), "m")->rect.translated(-Top, -Top);
+    };
+    const QRectF left = placed("haLeft");
+    EXPECT_EQ(left.left(), 200);
+    EXPECT_GT(left.width(), 40);
+    EXPECT_EQ(placed("haRight").right(), 240);
+    EXPECT_NEAR(placed("haCenter").center().x(), 220, 0.01);
+    EXPECT_EQ(placed("haRight").width(), left.width());
+}
+
 // A dot-matrix page prints its memos in character cells; a memo as wide as its text grows.
 TEST(Layout, dotMatrixPagesAndMemosAsWideAsTheirText)
 {
