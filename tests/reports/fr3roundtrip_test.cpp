@@ -17,7 +17,8 @@ namespace {
 QStringList corpus()
 {
     QStringList files;
-    for (const char *folder : {"fr3", "tests/fixtures/templates", "tests/fixtures/roundtrip"}) {
+    for (const char *folder :
+         {"fr3", "tests/fixtures/templates", "tests/fixtures/roundtrip", "tests/fixtures/corpus"}) {
         const QDir dir(sourcePath(QString::fromLatin1(folder)));
         for (const QString &name :
              dir.entryList({QStringLiteral("*.fr3")}, QDir::Files, QDir::Name))
@@ -82,7 +83,8 @@ TEST(Fr3Document, anEditedObjectChangesOnlyItsStartTag)
         const QByteArray original = contents(file);
         TemplateEditor editor(Fr3Document::read(original));
         const std::optional<ElementPath> object = firstMemo(editor.document().root);
-        ASSERT_TRUE(object);
+        if (!object)
+            continue; // a template without a memo (a bar code alone) has nothing to edit here
         const Fr3Origin read = editor.element(*object).origin;
         const double left = formatNumber(editor.element(*object).value("Left"));
         editor.setAttributes(*object,
