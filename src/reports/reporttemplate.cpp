@@ -74,14 +74,15 @@ QColor color(const Fr3Element &e, QByteArrayView name, const QColor &fallback)
     if (value == 0x1FFFFFFF)
         return {};
     if (value < 0) {
-        switch (value & 0xFF) {
-        case 5:  // clWindow
-        case 14: // clHighlightText
-            return Qt::white;
-        case 15: // clBtnFace
-            return QColor(0xF0, 0xF0, 0xF0);
-        default: return Qt::black;
-        }
+        // the system colours as a Windows desktop of the templates' time shows them by default:
+        // clScrollBar, clBackground, clActiveCaption … clMenuBar, by their index
+        static constexpr QRgb system[] = {
+            0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
+            0x000000, 0x000000, 0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x3399FF, 0xFFFFFF, 0xF0F0F0,
+            0xA0A0A0, 0x6D6D6D, 0x000000, 0x434E54, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
+            0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF, 0xF0F0F0};
+        const qint64 index = value & 0xFF;
+        return index < qint64(std::size(system)) ? QColor(system[index]) : QColor(Qt::black);
     }
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }

@@ -278,3 +278,24 @@ TEST(ReportTemplate, oldFilesAreReadInTheCodePageTheirHeaderNames)
                              "<TfrxReport ReportOptions.Name=\"V\xfdkup\"/>";
     EXPECT_EQ(Fr3Document::read(czech).root.value("ReportOptions.Name"), QStringLiteral("Výkup"));
 }
+
+// Negative colours are the Windows system colours, drawn as a desktop of the templates' time
+// shows them, not black.
+TEST(ReportTemplate, systemColoursTakeTheDesktopsDefaults)
+{
+    const ReportTemplate t = ReportTemplate::fromDocument(Fr3Document::read(
+        "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxReportTitle Name=\"T\" Height=\"40\">"
+        "<TfrxMemoView Name=\"M\" Width=\"100\" Height=\"20\" Color=\"-16777201\" "
+        "ParentFont=\"False\" Font.Color=\"-16777208\" Frame.Typ=\"15\" Frame.Color=\"-16777200\" "
+        "Text=\"x\"/>"
+        "<TfrxMemoView Name=\"Tip\" Width=\"100\" Height=\"20\" Color=\"-16777192\" "
+        "ParentFont=\"False\" Font.Color=\"-16777199\" "
+        "Text=\"y\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>"));
+    const QList<ReportObject> &objects = t.pages.at(0).bands.at(0).objects;
+    ASSERT_EQ(objects.size(), 2);
+    EXPECT_EQ(objects[0].fill, QColor(0xF0, 0xF0, 0xF0));        // clBtnFace
+    EXPECT_EQ(objects[0].fontColor, QColor(Qt::black));          // clWindowText
+    EXPECT_EQ(objects[0].frame.color, QColor(0xA0, 0xA0, 0xA0)); // clBtnShadow
+    EXPECT_EQ(objects[1].fill, QColor(0xFF, 0xFF, 0xE1));        // clInfoBk
+    EXPECT_EQ(objects[1].fontColor, QColor(0x6D, 0x6D, 0x6D));   // clGrayText
+}
