@@ -1,6 +1,7 @@
 #include "barcode.h"
 
 #include <QHash>
+#include <algorithm>
 #include <memory>
 #include <zint.h>
 
@@ -54,6 +55,42 @@ int symbologyOf(BarcodeKind kind, bool addCheckDigit)
     return BARCODE_CODE128;
 }
 
+// EAN-13 and EAN-8 take their digits without or with the check digit (computed, or checked);
+// other data is refused, so that it is never encoded as another symbology (five digits would be
+// an EAN-5 add-on).
+struct EanLength {
+    BarcodeKind kind;
+    int digits; // with the check digit
+    const char *name;
+};
+constexpr EanLength eanLengths[] = {{BarcodeKind::Ean13, 13, "EAN-13"},
+                                    {BarcodeKind::Ean8, 8, "EAN-8"}};
+
+QString eanFault(BarcodeKind kind, const QString &data)
+{
+    for (const EanLength &ean : eanLengths) {
+        if (ean.kind != kind)
+            continue;
+        const bool digits =
+            std::all_of(data.begin(), data.end(), [](QChar c) { return c.isDigit(); });
+        if (!digits || (data.size() != ean.digits && data.size() != ean.digits - 1))
+            return QStringLiteral("%1 potřebuje %2 nebo %3 číslic, ne \"%4\"")
+                .arg(QLatin1String(ean.name))
+                .arg(ean.digits - 1)
+                .arg(ean.digits)
+                .arg(data);
+    }
+    return {};
+}
+
+bool carriesCheckDigit(BarcodeKind kind, const QString &data)
+{
+    for (const EanLength &ean : eanLengths)
+        if (ean.kind == kind)
+            return data.size() == ean.digits;
+    return false;
+}
+
 } // namespace
 
 BarcodeSymbol encodeBarcode(BarcodeKind kind, const QString &data, bool withText,
@@ -66,7 +103,12 @@ BarcodeSymbol encodeBarcode(BarcodeKind kind, const QString &data, bool withText
         result.error = QStringLiteral("kód nelze vytvořit");
         return result;
     }
-    symbol->symbology = symbologyOf(kind, addCheckDigit);
+    if (const QString fault = eanFault(kind, data); !fault.isEmpty()) {
+        result.error = fault;
+        return result;
+    }
+    const bool ean = kind == BarcodeKind::Ean13 || kind == BarcodeKind::Ean8;
+    symbol->symbology = symbologyOf(kind, ean ? !carriesCheckDigit(kind, data) : addCheckDigit);
     symbol->input_mode = UNICODE_MODE;
     symbol->show_hrt = withText ? 1 : 0;
     const QByteArray bytes = data.toUtf8();
