@@ -87,6 +87,16 @@ QColor color(const Fr3Element &e, QByteArrayView name, const QColor &fallback)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
+// A 2-D code's text as newer files keep it: the hex of its UTF-16 letters, low byte first.
+QString utf16FromHex(const QString &hex)
+{
+    const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+    QString text;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        text += QChar(char16_t(quint8(bytes[i]) | quint8(bytes[i + 1]) << 8));
+    return text;
+}
+
 } // namespace
 
 double fontPixels(double height, double size, bool sizeGiven)
@@ -287,7 +297,9 @@ struct Reading {
         o.dataField = e.value("DataField");
         o.barcodeText = flag(e, "ShowText", true);
         o.addCheckDigit = flag(e, "CalcCheckSum", false);
-        o.text = MemoText::compile(e.value("Text"), {}, {}, false);
+        o.text = MemoText::compile(
+            e.has("Text") || !e.has("HexData") ? e.value("Text") : utf16FromHex(e.value("HexData")),
+            {}, {}, false);
         const QString expression = e.value("Expression");
         try {
             if (!expression.trimmed().isEmpty())

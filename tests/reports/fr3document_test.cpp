@@ -299,3 +299,16 @@ TEST(ReportTemplate, systemColoursTakeTheDesktopsDefaults)
     EXPECT_EQ(objects[1].fill, QColor(0xFF, 0xFF, 0xE1));        // clInfoBk
     EXPECT_EQ(objects[1].fontColor, QColor(0x6D, 0x6D, 0x6D));   // clGrayText
 }
+
+// A 2-D code of a newer file keeps its text as the hex of its UTF-16 letters.
+TEST(ReportTemplate, aQrCodesHexDataIsItsText)
+{
+    const ReportTemplate t = ReportTemplate::fromDocument(
+        Fr3Document::read("<TfrxReport><TfrxReportPage Name=\"P\"><TfrxReportTitle Name=\"T\" "
+                          "Height=\"90\"><TfrxBarcode2DView Name=\"Q\" BarType=\"bcCodeQR\" "
+                          "Width=\"80\" Height=\"80\" HexData=\"5A00E100630068003100\"/>"
+                          "</TfrxReportTitle></TfrxReportPage></TfrxReport>"));
+    const ReportObject &qr = t.pages.at(0).bands.at(0).objects.at(0);
+    EXPECT_EQ(qr.kind, ReportObject::Kind::Barcode);
+    EXPECT_EQ(qr.text.parts.value(0).literal, QStringLiteral("Zách1"));
+}
