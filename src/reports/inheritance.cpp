@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace reports {
 
@@ -21,6 +22,32 @@ Fr3Element *childNamed(Fr3Element &parent, const QString &name)
     return nullptr;
 }
 
+// A list without a name of its own (Variables, Datasets, Styles) by its element's name.
+Fr3Element *listOfKind(Fr3Element &parent, const QByteArray &kind)
+{
+    for (Fr3Element &child : parent.children)
+        if (child.name == kind && child.value("Name").isEmpty())
+            return &child;
+    return nullptr;
+}
+
+// The child's list items over the parent's: one of the same name replaced, the others added, so
+// the parent's variables stay beside the child's own.
+void mergeList(Fr3Element &list, const Fr3Element &changes)
+{
+    for (const Fr3Element &item : changes.children) {
+        const QString name = item.value("Name");
+        const auto same =
+            std::find_if(list.children.begin(), list.children.end(), [&](const Fr3Element &kept) {
+                return !name.isEmpty() && kept.value("Name") == name;
+            });
+        if (same != list.children.end())
+            *same = item;
+        else
+            list.children.push_back(item);
+    }
+}
+
 // The child's changes onto the parent's element: its attributes, its changed and added
 // elements.
 void applyChanges(Fr3Element &target, const Fr3Element &changes)
@@ -29,6 +56,13 @@ void applyChanges(Fr3Element &target, const Fr3Element &changes)
         if (attribute.name != "ParentReport" && attribute.name != "Name")
             target.set(attribute.name, attribute.value);
     for (const Fr3Element &change : changes.children) {
+        if (change.name != "inherited" && change.value("Name").isEmpty()) {
+            if (Fr3Element *list = listOfKind(target, change.name))
+                mergeList(*list, change);
+            else
+                target.children.push_back(change);
+            continue;
+        }
         Fr3Element *existing = childNamed(target, change.value("Name"));
         if (change.name == "inherited") {
             if (existing)

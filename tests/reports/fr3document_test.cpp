@@ -312,3 +312,27 @@ TEST(ReportTemplate, aQrCodesHexDataIsItsText)
     EXPECT_EQ(qr.kind, ReportObject::Kind::Barcode);
     EXPECT_EQ(qr.text.parts.value(0).literal, QStringLiteral("Zách1"));
 }
+
+// The child's variables join the parent's: the parent's title stays, one the child sets anew
+// takes the child's value.
+TEST(ReportTemplate, anInheritedTemplateKeepsItsParentsVariables)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char *name, const QByteArray &xml) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xml);
+    };
+    write("base.fr3", "<TfrxReport><Variables><item Name=\" Obecné\"/>"
+                      "<item Name=\"Titulo\" Value=\"'Výkup obilí'\"/>"
+                      "<item Name=\"Rok\" Value=\"2025\"/></Variables>"
+                      "<TfrxReportPage Name=\"Page1\"/></TfrxReport>");
+    write("child.fr3", "<inherited ParentReport=\"base.fr3\"><Variables>"
+                       "<item Name=\" Obecné\"/><item Name=\"Rok\" Value=\"2026\"/>"
+                       "<item Name=\"Sklad\" Value=\"'Kněžice'\"/></Variables></inherited>");
+    const ReportTemplate t = ReportTemplate::load(dir.filePath(QStringLiteral("child.fr3")));
+    QStringList names;
+    for (const ReportVariable &variable : t.variables)
+        names << variable.name;
+    EXPECT_EQ(names, (QStringList{"Titulo", "Rok", "Sklad"}));
+}
