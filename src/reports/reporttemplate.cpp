@@ -149,6 +149,18 @@ FrameStyle frameOf(const Fr3Element &e)
     return frame;
 }
 
+GradientFill gradientOf(const QString &style, const QColor &start, const QColor &end)
+{
+    static const QHash<QString, GradientStyle> styles{
+        {"gsHorizontal", GradientStyle::Horizontal},
+        {"gsVertical", GradientStyle::Vertical},
+        {"gsElliptic", GradientStyle::Elliptic},
+        {"gsRectangle", GradientStyle::Rectangle},
+        {"gsVertCenter", GradientStyle::VerticalCenter},
+        {"gsHorizCenter", GradientStyle::HorizontalCenter}};
+    return {styles.value(style, GradientStyle::Horizontal), start, end};
+}
+
 std::optional<GradientFill> gradientOf(const Fr3Element &e)
 {
     const QString type = e.value("FillType");
@@ -160,17 +172,8 @@ std::optional<GradientFill> gradientOf(const Fr3Element &e)
     }
     if (type != QStringLiteral("ftGradient"))
         return std::nullopt;
-    static const QHash<QString, GradientStyle> styles{
-        {"gsHorizontal", GradientStyle::Horizontal},
-        {"gsVertical", GradientStyle::Vertical},
-        {"gsElliptic", GradientStyle::Elliptic},
-        {"gsRectangle", GradientStyle::Rectangle},
-        {"gsVertCenter", GradientStyle::VerticalCenter},
-        {"gsHorizCenter", GradientStyle::HorizontalCenter}};
-    fill.style = styles.value(e.value("Fill.GradientStyle"), GradientStyle::Horizontal);
-    fill.start = color(e, "Fill.StartColor", Qt::white);
-    fill.end = color(e, "Fill.EndColor", Qt::black);
-    return fill;
+    return gradientOf(e.value("Fill.GradientStyle"), color(e, "Fill.StartColor", Qt::white),
+                      color(e, "Fill.EndColor", Qt::black));
 }
 
 QRectF geometryOf(const Fr3Element &e)
@@ -239,7 +242,8 @@ struct Reading {
             {"TfrxShapeView", ReportObject::Kind::Shape},
             {"TfrxPictureView", ReportObject::Kind::Picture},
             {"TfrxBarCodeView", ReportObject::Kind::Barcode},
-            {"TfrxBarcode2DView", ReportObject::Kind::Barcode}};
+            {"TfrxBarcode2DView", ReportObject::Kind::Barcode},
+            {"TfrxGradientView", ReportObject::Kind::Shape}};
         const auto kind = kinds.find(e.name);
         BarcodeKind barcodeKind = BarcodeKind::Code128;
         if (kind == kinds.end() || (*kind == ReportObject::Kind::Barcode &&
@@ -271,6 +275,8 @@ struct Reading {
                                             "skDiagonal2"};
             o.shape = ShapeKind(std::max<qsizetype>(0, shapes.indexOf(e.value("Shape"))));
             o.curve = number(e, "Curve", 0);
+            if (e.name == "TfrxGradientView")
+                gradientView(e, o);
             break;
         }
         case ReportObject::Kind::Barcode:
@@ -290,6 +296,17 @@ struct Reading {
             break;
         }
         return true;
+    }
+
+    // A gradient view: a rectangle filled from its first colour to its end colour, framed only
+    // where its frame says.
+    static void gradientView(const Fr3Element &e, ReportObject &o)
+    {
+        o.gradient = gradientOf(e.value("Style"),
+                                color(e, e.has("BeginColor") ? "BeginColor" : "Color", Qt::white),
+                                color(e, "EndColor", Qt::black));
+        if (!o.frame.sides)
+            o.frame.style = Qt::NoPen;
     }
 
     void barcode(const Fr3Element &e, ReportObject &o)

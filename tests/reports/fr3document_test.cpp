@@ -336,3 +336,21 @@ TEST(ReportTemplate, anInheritedTemplateKeepsItsParentsVariables)
         names << variable.name;
     EXPECT_EQ(names, (QStringList{"Titulo", "Rok", "Sklad"}));
 }
+
+// A gradient view is a rectangle filled from its first colour to its end colour, printed.
+TEST(ReportTemplate, aGradientViewIsAFilledRectangle)
+{
+    const ReportTemplate t = ReportTemplate::fromDocument(Fr3Document::read(
+        "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxReportTitle Name=\"T\" Height=\"90\">"
+        "<TfrxGradientView Name=\"G\" Width=\"300\" Height=\"40\" EndColor=\"12683294\" "
+        "Style=\"gsVertical\" Color=\"14730383\"/></TfrxReportTitle></TfrxReportPage>"
+        "</TfrxReport>"));
+    EXPECT_EQ(t.warnings, QStringList());
+    const ReportObject &g = t.pages.at(0).bands.at(0).objects.at(0);
+    EXPECT_EQ(g.kind, ReportObject::Kind::Shape);
+    ASSERT_TRUE(g.gradient);
+    EXPECT_EQ(g.gradient->style, GradientStyle::Vertical);
+    EXPECT_EQ(g.gradient->start, QColor(0x8F, 0xC4, 0xE0)); // 0x00BBGGRR
+    EXPECT_EQ(g.gradient->end, QColor(0x1E, 0x88, 0xC1));
+    EXPECT_EQ(g.frame.style, Qt::NoPen);
+}
