@@ -65,12 +65,25 @@ bool flag(const Fr3Element &e, QByteArrayView name, bool fallback)
     return text.toInt() != 0;
 }
 
-// A Delphi colour: 0x00BBGGRR, clNone for none, negative numbers the Windows system colours.
 QColor color(const Fr3Element &e, QByteArrayView name, const QColor &fallback)
 {
-    if (!e.has(name))
-        return fallback;
-    const qint64 value = e.value(name).toLongLong();
+    return e.has(name) ? delphiColor(e.value(name).toLongLong()) : fallback;
+}
+
+// A 2-D code's text as newer files keep it: the hex of its UTF-16 letters, low byte first.
+QString utf16FromHex(const QString &hex)
+{
+    const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+    QString text;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        text += QChar(char16_t(quint8(bytes[i]) | quint8(bytes[i + 1]) << 8));
+    return text;
+}
+
+} // namespace
+
+QColor delphiColor(qint64 value)
+{
     if (value == 0x1FFFFFFF)
         return {};
     if (value < 0) {
@@ -87,17 +100,12 @@ QColor color(const Fr3Element &e, QByteArrayView name, const QColor &fallback)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-// A 2-D code's text as newer files keep it: the hex of its UTF-16 letters, low byte first.
-QString utf16FromHex(const QString &hex)
+qint64 delphiColorValue(const QColor &color)
 {
-    const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
-    QString text;
-    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-        text += QChar(char16_t(quint8(bytes[i]) | quint8(bytes[i + 1]) << 8));
-    return text;
+    if (!color.isValid())
+        return 0x1FFFFFFF;
+    return qint64(color.red()) | qint64(color.green()) << 8 | qint64(color.blue()) << 16;
 }
-
-} // namespace
 
 double fontPixels(double height, double size, bool sizeGiven)
 {

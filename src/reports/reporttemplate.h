@@ -24,6 +24,11 @@ constexpr int FontUpscale = 16;
 // `Font.Size`, or from `Font.Height`, the pixel height rounded from that point size.
 double fontPixels(double height, double size, bool sizeGiven);
 
+// A Delphi colour: 0x00BBGGRR, clNone (invalid) for none, negative numbers the Windows system
+// colours as a desktop of the templates' time shows them. And back, as a script reads it.
+QColor delphiColor(qint64 value);
+qint64 delphiColorValue(const QColor &color);
+
 // A number as the format writes it, with either decimal separator; `fallback` for an empty or
 // unreadable text.
 double formatNumber(QString text, double fallback = 0);

@@ -143,6 +143,8 @@ TEST(TemplateCorpus, everyTemplatePrintsAsFarAsTheEngineGoes)
         {"uk-farms-with-dialog.fr3", "a memo the author made wider than the paper"},
         {"pt-inventory-register-page-offset-offpage-memos.fr3",
          "memos the author placed past the paper's edge"},
+        {"pt-inherited-simple-data-list.fr3",
+         "a memo of its landscape parent left past the edge of its portrait paper"},
         {"pl-vertical-employee-list-tables.fr3",
          "vertical bands inside a table are not laid out across the page yet"},
         {"pt-pos-receipt-72mm-multiline-attributes.fr3",
