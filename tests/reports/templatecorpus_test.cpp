@@ -74,8 +74,9 @@ QString caption(const ReportObject &object)
     return text.section(u'\n', 0, 0).trimmed();
 }
 
-// What is wrong with the print of one template over made-up rows; empty when nothing is.
-QStringList faultsOf(const QString &path)
+// What is wrong with the print of one template over made-up rows (empty when nothing is), and
+// what the print told it left out (scripts, objects it does not draw).
+QStringList faultsOf(const QString &path, QStringList &leftOut)
 {
     std::shared_ptr<const ReportTemplate> report;
     try {
@@ -102,6 +103,7 @@ QStringList faultsOf(const QString &path)
     } catch (const PrepareError &error) {
         return {QStringLiteral("not prepared: ") + error.messages().join(QStringLiteral("; "))};
     }
+    leftOut = prepared.leftOut();
     QStringList faults;
     if (prepared.pages.empty() && !report->pages.isEmpty())
         faults << QStringLiteral("no page");
@@ -151,6 +153,7 @@ TEST(TemplateCorpus, everyTemplatePrintsAsFarAsTheEngineGoes)
          "[[NAME]], a variable whose value is itself an expression, is not read yet"},
     };
     int clean = 0;
+    int whole = 0;
     int total = 0;
     for (const char *folder :
          {"tests/fixtures/corpus", "tests/fixtures/roundtrip", "tests/fixtures/templates"}) {
@@ -158,11 +161,14 @@ TEST(TemplateCorpus, everyTemplatePrintsAsFarAsTheEngineGoes)
         for (const QString &name :
              dir.entryList({QStringLiteral("*.fr3")}, QDir::Files, QDir::Name)) {
             ++total;
-            const QStringList faults = faultsOf(dir.filePath(name));
+            QStringList leftOut;
+            const QStringList faults = faultsOf(dir.filePath(name), leftOut);
             clean += faults.isEmpty() ? 1 : 0;
+            whole += faults.isEmpty() && leftOut.isEmpty() ? 1 : 0;
             EXPECT_EQ(!faults.isEmpty(), known.contains(name))
                 << name.toStdString() << ": " << faults.join(QStringLiteral(" | ")).toStdString();
         }
     }
-    std::cout << clean << " of " << total << " public templates print without a fault\n";
+    std::cout << clean << " of " << total << " public templates print without a fault, " << whole
+              << " of them leaving nothing out\n";
 }
