@@ -651,8 +651,13 @@ struct Reading {
             const QString name = item.value("Name");
             if (name.isEmpty() || name.startsWith(u' '))
                 continue; // a category
+            const QString value = item.value("Value");
+            if (value.trimmed().isEmpty()) { // set by the program that prints it, or by its script
+                report.variables.append({name, Expression()});
+                continue;
+            }
             try {
-                report.variables.append({name, Expression::parse(item.value("Value"))});
+                report.variables.append({name, Expression::parse(value)});
             } catch (const ExpressionError &error) {
                 warn(QStringLiteral("Proměnná %1: %2 (tiskne se prázdná).")
                          .arg(name, error.message));
