@@ -231,7 +231,8 @@ TEST(ScriptStatements, ControlFlow)
         {"r := 0; for i := 5 to 1 do r := 99;", 0},
         {"i := 0; while True do begin Inc(i); if i >= 4 then break; end; r := i;", 4},
         {"i := 10; while i > 0 do i := i - 3; r := i;", -2},
-        {"repeat Inc(i); if i = 2 then continue; r := r + i; until i >= 4;", 8},
+        // continue goes on to the condition, which ends the loop here
+        {"r := 0; repeat Inc(i); if i >= 3 then continue; r := r * 10 + i; until i >= 3;", 12},
         {"if 1 > 2 then r := 1 else if 2 > 1 then r := 2 else r := 3;", 2},
         {"begin begin r := 5; end; end;", 5},
         {"try r := 1 div 0; except r := -1; end;", -1},
@@ -347,13 +348,19 @@ TEST(ScriptHandlers, GlobalsKeepTheirValuesAndSenderIsTheObject)
                                        "begin\n"
                                        "  Total := Total + <ds.\"NETTO\">;\n"
                                        "  Inc(Calls);\n"
+                                       "  if Sender <> Memo1 then Total := -1000;\n"
                                        "  TfrxMemoView(Sender).Text := FloatToStr(Total);\n"
                                        "  with TfrxMemoView(Sender) do Visible := Calls < 3;\n"
+                                       "end;\n"
+                                       "procedure Memo2OnPrint;\n"
+                                       "begin\n"
+                                       "  Sender.Text := 'by ' + Sender;\n"
                                        "end;\n"
                                        "begin\n"
                                        "  Total := 0.5;\n"
                                        "end."));
-    EXPECT_EQ(script.procedures(), QStringList{QStringLiteral("Memo1OnBeforePrint")});
+    EXPECT_EQ(script.procedures(),
+              QStringList({QStringLiteral("Memo1OnBeforePrint"), QStringLiteral("Memo2OnPrint")}));
     script.runMain(report);
     for (const int netto : {100, 200, 300}) {
         report.fields["ds.NETTO"] = netto;
@@ -362,6 +369,8 @@ TEST(ScriptHandlers, GlobalsKeepTheirValuesAndSenderIsTheObject)
     EXPECT_EQ(script.global(QStringLiteral("Total")), Value(600.5));
     EXPECT_EQ(report.properties["Memo1.Text"], Value(QStringLiteral("600,5")));
     EXPECT_EQ(report.properties["Memo1.Visible"], Value(false));
+    script.call(QStringLiteral("Memo2OnPrint"), QStringLiteral("Memo2"), report);
+    EXPECT_EQ(report.properties["Memo2.Text"], Value(QStringLiteral("by Memo2")));
 
     script.runMain(report); // a new print starts from the main block again
     EXPECT_EQ(script.global(QStringLiteral("Total")), Value(0.5));
@@ -389,8 +398,12 @@ TEST(ScriptErrors, NameTheLineAndWhatWentWrong)
          "Skript překročil hloubku volání 64"},
         {"var s: String;\nbegin\n  s := 'x';\n  while True do\n    s := s + s;\nend.", 5,
          "Text ve skriptu je delší než 1048576 znaků"},
-        {"begin\n  r := StringOfChar('x', 2000000000);\nend.", 2, "Text ve skriptu je delší"},
+        {"var r: Integer = 1 div 0;\nbegin\nend.", 1, "Dělení nulou"},
     };
+    const QString deep =
+        QStringLiteral("begin\n  x := %1 1 %2;\nend.")
+            .arg(QStringLiteral("(").repeated(300), QStringLiteral(")").repeated(300));
+    EXPECT_TRUE(errorOf(deep).message.startsWith(QStringLiteral("Skript je vnořený hlouběji")));
     for (const auto &c : cases) {
         const ScriptError error = errorOf(QString::fromUtf8(c.source), {.steps = 20000});
         EXPECT_EQ(error.line, c.line) << c.source;

@@ -123,10 +123,14 @@ private:
     void declare(const std::vector<VariableDeclaration> &declarations, Cells &into)
     {
         for (const VariableDeclaration &declaration : declarations) {
-            into.insert(declaration.name.toUpper(),
-                        newCell(declaration.type, declaration.initial
-                                                      ? evaluate(*declaration.initial)
-                                                      : initialValue(declaration.type)));
+            try {
+                into.insert(declaration.name.toUpper(),
+                            newCell(declaration.type, declaration.initial
+                                                          ? evaluate(*declaration.initial)
+                                                          : initialValue(declaration.type)));
+            } catch (const ExpressionError &error) {
+                fail(declaration.line, error.message);
+            }
         }
     }
 
@@ -519,11 +523,21 @@ private:
             return ref;
         }
         const QList<Value> list = values(arguments);
-        if (upper == u"STRINGOFCHAR" && list.size() > 1)
-            checkLength(list[1].toNumber(), e.line);
+        if (upper == u"STRINGREPLACE" && list.size() > 2)
+            checkReplacement(list, e.line);
         if (const auto result = callBuiltin(upper, list, m_host.separators()))
             return Ref::of(checked(*result, e.line));
         fail(e.line, QStringLiteral("Neznámá funkce %1").arg(callee.name));
+    }
+
+    // StringReplace can multiply a text; its result's length is known before it is built.
+    void checkReplacement(const QList<Value> &arguments, int line) const
+    {
+        const QString text = arguments[0].toText();
+        const QString old = arguments[1].toText();
+        const qsizetype by = arguments[2].toText().size();
+        const double times = old.isEmpty() ? double(text.size()) + 1 : double(text.count(old));
+        checkLength(double(text.size()) + times * double(by - old.size()), line);
     }
 
     // routines

@@ -15,7 +15,8 @@ namespace reports::script {
 // What a report script reaches outside itself: the report's objects, the current row, the
 // report variables. A script has no other way out. An object handed to a method as an argument
 // (Engine.ShowBand(Child1)) arrives as its name; an index on an object (Memo1.Lines[0]) arrives
-// as a path part in brackets ("Lines", "[0]").
+// as a path part in brackets ("Lines", "[0]"). Names come as the script spells them; the host
+// compares them without regard to case, as the language does.
 class ScriptHost {
 public:
     virtual ~ScriptHost() = default;
