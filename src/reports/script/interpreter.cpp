@@ -4,9 +4,9 @@
 #include "functions.h"
 #include "operators.h"
 #include "parser.h"
+#include "procedures.h"
 #include "reports/expression.h"
 #include "reports/numberformat.h"
-#include "scriptformat.h"
 #include "syntaxtree.h"
 #include "types.h"
 
@@ -43,8 +43,8 @@ struct Ref {
     QStringList path;
 
     static Ref of(Value value) { return {Kind::Value, std::move(value), {}, {}, {}}; }
-    static Ref to(Cell cell) { return {Kind::Cell, {}, std::move(cell), {}, {}}; }
-    static Ref object_(QString name, QStringList path = {})
+    static Ref variable(Cell cell) { return {Kind::Cell, {}, std::move(cell), {}, {}}; }
+    static Ref objectAt(QString name, QStringList path = {})
     {
         return {Kind::Object, {}, {}, std::move(name), std::move(path)};
     }
@@ -63,8 +63,6 @@ struct LimitExceeded {
 
 enum class Flow { Normal, Break, Continue, Exit };
 
-using Arguments = std::span<const ExpressionPtr>;
-
 } // namespace
 
 struct Script::Globals {
@@ -74,7 +72,7 @@ struct Script::Globals {
 
 namespace {
 
-class Run {
+class Run : private ProcedureContext {
 public:
     Run(const Program &program, Script::Globals &globals, ScriptHost &host,
         const ScriptLimits &limits)
@@ -312,7 +310,15 @@ private:
 
     // expressions
 
-    Value evaluate(const Expression &e) { return read(reference(e), e.line); }
+    Value evaluate(const Expression &e) override { return read(reference(e), e.line); }
+
+    void update(const Expression &e, const std::function<Value(const Value &)> &change) override
+    {
+        const Ref ref = reference(e);
+        write(ref, change(read(ref, e.line)), e.line);
+    }
+
+    ScriptHost &host() override { return m_host; }
 
     Ref reference(const Expression &e)
     {
@@ -324,7 +330,7 @@ private:
         case Kind::Name: return resolve(e.name, e.line);
         case Kind::Member: {
             const Ref object = requireObject(reference(*e.operands[0]), e.line);
-            return Ref::object_(object.object, object.path + QStringList{e.name});
+            return Ref::objectAt(object.object, object.path + QStringList{e.name});
         }
         case Kind::Index: return index(e);
         case Kind::Call: return call(e);
@@ -385,7 +391,7 @@ private:
         const Value value = read(ref, line);
         const QString name = value.toText();
         if (value.isText() && (isReport(name) || m_host.hasObject(name)))
-            return Ref::object_(name);
+            return Ref::objectAt(name);
         fail(line, QStringLiteral("\"%1\" není objekt sestavy").arg(name));
     }
 
@@ -404,18 +410,18 @@ private:
         for (auto object = withObjects.rbegin(); object != withObjects.rend(); ++object) {
             const QStringList path = object->path + QStringList{name};
             if (m_host.property(object->object, path))
-                return Ref::object_(object->object, path);
+                return Ref::objectAt(object->object, path);
         }
         if (const Cell cell = frame().cells.value(upper))
-            return Ref::to(cell);
+            return Ref::variable(cell);
         if (const Cell cell = m_globals.cells.value(upper))
-            return Ref::to(cell);
+            return Ref::variable(cell);
         if (const auto constant = namedConstant(upper))
             return Ref::of(*constant);
         if (upper == u"SENDER" && !frame().sender.isEmpty())
-            return Ref::object_(frame().sender);
+            return Ref::objectAt(frame().sender);
         if (isReport(name) || m_host.hasObject(name))
-            return Ref::object_(name);
+            return Ref::objectAt(name);
         if (const Routine *routine = m_routines.value(upper))
             return Ref::of(callRoutine(*routine, {}, line));
         if (const auto value = callBuiltin(upper, {}, m_host.separators()))
@@ -444,8 +450,8 @@ private:
             QStringList texts;
             for (const Value &key : keys)
                 texts << key.toText();
-            return Ref::object_(base.object,
-                                base.path + QStringList{u'[' + texts.join(u',') + u']'});
+            return Ref::objectAt(base.object,
+                                 base.path + QStringList{u'[' + texts.join(u',') + u']'});
         }
         const QString text = read(base, e.line).toText();
         const double at = keys[0].toNumber();
@@ -514,8 +520,8 @@ private:
         const QString upper = callee.name.toUpper();
         if (const Routine *routine = m_routines.value(upper))
             return Ref::of(callRoutine(*routine, arguments, e.line));
-        if (const auto procedure = languageProcedures().value(upper))
-            return Ref::of((this->*procedure)(arguments, e.line));
+        if (const auto result = callLanguageProcedure(upper, arguments, *this))
+            return Ref::of(checked(*result, e.line));
         if (isTypeName(callee.name) && arguments.size() == 1) {
             const Ref ref = reference(*arguments[0]);
             if (isBasicType(callee.name))
@@ -595,121 +601,6 @@ private:
         } pop{m_frames};
         execute(routine.body);
         return result ? result->value : Value();
-    }
-
-    // The procedures of the language itself, those with var parameters among them.
-    using Procedure = Value (Run::*)(Arguments, int);
-    static const QHash<QString, Procedure> &languageProcedures()
-    {
-        static const QHash<QString, Procedure> procedures{
-            {"INC", &Run::increment},           {"DEC", &Run::decrement},
-            {"DECODEDATE", &Run::decodeDate},   {"DECODETIME", &Run::decodeTime},
-            {"DELETE", &Run::deleteText},       {"INSERT", &Run::insertText},
-            {"SHOWMESSAGE", &Run::showMessage}, {"SET", &Run::setVariable},
-            {"GET", &Run::getVariable},         {"FORMAT", &Run::format}};
-        return procedures;
-    }
-
-    static void need(Arguments arguments, size_t count, const char *name, int line)
-    {
-        if (arguments.size() < count)
-            fail(line, QStringLiteral("%1 má málo argumentů").arg(QLatin1String(name)));
-    }
-
-    Value add(Arguments arguments, int line, double sign, const char *name)
-    {
-        need(arguments, 1, name, line);
-        const Ref target = reference(*arguments[0]);
-        const double by = arguments.size() > 1 ? evaluate(*arguments[1]).toNumber() : 1;
-        write(target, read(target, line).toNumber() + sign * by, line);
-        return {};
-    }
-    Value increment(Arguments arguments, int line) { return add(arguments, line, 1, "Inc"); }
-    Value decrement(Arguments arguments, int line) { return add(arguments, line, -1, "Dec"); }
-
-    // Writes `parts` into the variables after the first argument.
-    void writeParts(Arguments arguments, const QList<int> &parts, int line)
-    {
-        for (qsizetype i = 0; i < parts.size(); ++i)
-            write(reference(*arguments[size_t(i) + 1]), parts[i], line);
-    }
-
-    Value decodeDate(Arguments arguments, int line)
-    {
-        need(arguments, 4, "DecodeDate", line);
-        const QDate date = evaluate(*arguments[0]).toDateTime().date();
-        writeParts(arguments, {date.year(), date.month(), date.day()}, line);
-        return {};
-    }
-
-    Value decodeTime(Arguments arguments, int line)
-    {
-        need(arguments, 5, "DecodeTime", line);
-        const QTime time = evaluate(*arguments[0]).toDateTime().time();
-        writeParts(arguments, {time.hour(), time.minute(), time.second(), time.msec()}, line);
-        return {};
-    }
-
-    Value deleteText(Arguments arguments, int line)
-    {
-        need(arguments, 3, "Delete", line);
-        const Ref target = reference(*arguments[0]);
-        QString text = read(target, line).toText();
-        const double from = evaluate(*arguments[1]).toNumber() - 1;
-        const double count = evaluate(*arguments[2]).toNumber();
-        if (from >= 0 && from < double(text.size()) && count > 0)
-            text.remove(qsizetype(from), qsizetype(std::min(count, double(text.size()))));
-        write(target, text, line);
-        return {};
-    }
-
-    Value insertText(Arguments arguments, int line)
-    {
-        need(arguments, 3, "Insert", line);
-        const QString piece = evaluate(*arguments[0]).toText();
-        const Ref target = reference(*arguments[1]);
-        QString text = read(target, line).toText();
-        const double at =
-            std::clamp(evaluate(*arguments[2]).toNumber() - 1, 0.0, double(text.size()));
-        text.insert(qsizetype(at), piece);
-        write(target, text, line);
-        return {};
-    }
-
-    // No dialogs in a print: the message is evaluated and dropped.
-    Value showMessage(Arguments arguments, int)
-    {
-        values(arguments);
-        return {};
-    }
-
-    Value setVariable(Arguments arguments, int line)
-    {
-        need(arguments, 2, "Set", line);
-        m_host.setVariable(evaluate(*arguments[0]).toText(),
-                           checked(evaluate(*arguments[1]), line));
-        return {};
-    }
-
-    Value getVariable(Arguments arguments, int line)
-    {
-        need(arguments, 1, "Get", line);
-        return m_host.variable(evaluate(*arguments[0]).toText());
-    }
-
-    // Format('%d kg', [x]): the items of a set are the arguments.
-    Value format(Arguments arguments, int line)
-    {
-        need(arguments, 1, "Format", line);
-        QList<Value> list;
-        for (const ExpressionPtr &argument : arguments.subspan(1)) {
-            if (argument->kind == Expression::Kind::Set)
-                list << values(argument->operands);
-            else
-                list << evaluate(*argument);
-        }
-        return checked(formatArguments(evaluate(*arguments[0]).toText(), list, m_host.separators()),
-                       line);
     }
 
     const Program &m_program;
