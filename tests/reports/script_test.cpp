@@ -14,10 +14,11 @@ namespace {
 // methods it was asked to run written down.
 class FakeReport : public ScriptHost {
 public:
-    QHash<QString, Value> properties{{"Memo1.Text", QString()}, {"Memo1.Visible", true},
-                                     {"Memo1.Font.Color", 0},   {"Memo1.Memo.Text", QString()},
-                                     {"Memo2.Text", QString()}, {"Band1.Height", 20},
-                                     {"Band1.Visible", true}};
+    QHash<QString, Value> properties{
+        {"Memo1.Text", QString()}, {"Memo1.Visible", true},
+        {"Memo1.Font.Color", 0},   {"Memo1.Memo.Text", QString()},
+        {"Memo2.Text", QString()}, {"Band1.Height", 20},
+        {"Band1.Visible", true},   {"Memo1.Lines.[1]", QStringLiteral("druhý")}};
     QStringList objects{"Memo1", "Memo2", "Band1", "Child1", "Engine"};
     QStringList methods{"Engine.ShowBand", "Memo1.Memo.Clear"};
     QHash<QString, Value> fields{{"ds.NETTO", 100}, {"ds.NAZEV", QStringLiteral("Pšenice")}};
@@ -321,6 +322,7 @@ TEST(ScriptHostAccess, PropertiesFieldsVariablesAndMethods)
                        "  Memo1.Memo.Text := <Firma>;\n"
                        "  with Memo2 do Text := 'with ' + Memo1.Memo.Text;\n"
                        "  Report.Variables['Total'] := 5;\n"
+                       "  Report.Variables['Line'] := Memo1.Lines[1];\n"
                        "  Set('Copy', Report.Variables['Total'] + Get('Total'));\n"
                        "  Engine.ShowBand(Child1);\n"
                        "  Memo1.Memo.Clear;\n"
@@ -333,6 +335,7 @@ TEST(ScriptHostAccess, PropertiesFieldsVariablesAndMethods)
     EXPECT_EQ(report.properties["Memo1.Memo.Text"], Value(QStringLiteral("Agro")));
     EXPECT_EQ(report.properties["Memo2.Text"], Value(QStringLiteral("with Agro")));
     EXPECT_EQ(report.variables["Total"], Value(5));
+    EXPECT_EQ(report.variables["Line"], Value(QStringLiteral("druhý")));
     EXPECT_EQ(report.variables["Copy"], Value(10));
     EXPECT_EQ(report.calls, QStringList({QStringLiteral("Engine.ShowBand(Child1)"),
                                          QStringLiteral("Memo1.Memo.Clear()")}));
