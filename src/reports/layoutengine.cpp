@@ -4,6 +4,8 @@
 #include "data/datasets.h"
 #include "htmltext.h"
 #include "numberformat.h"
+#include "script/interpreter.h"
+#include "script/objectstate.h"
 #include "textlayout.h"
 #include "valueformat.h"
 
@@ -80,7 +82,7 @@ struct Cursor {
 
 const NoRows noRows;
 
-class Engine : public ExpressionContext {
+class Engine : public ExpressionContext, public script::ScriptHost {
 public:
     Engine(std::shared_ptr<const ReportTemplate> report, const DataSets &sets,
            const PrepareOptions &options)
@@ -105,7 +107,14 @@ public:
             trees.push_back(BandTree::of(page, errors));
         if (!errors.isEmpty())
             throw PrepareError(errors);
+        for (const TemplatePage &page : m_report->pages)
+            m_state.addPage(page);
         try {
+            if (!trees.empty()) {
+                m_tree = &trees.front(); // what the script's first moments may show
+                m_page = &m_report->pages.front();
+            }
+            startScript();
             for (size_t i = 0; i < trees.size(); ++i) {
                 const TemplatePage &page = m_report->pages[qsizetype(i)];
                 Cursor &cursor = page.dataSetName.isEmpty() ? m_main : cursorOf(page.dataSetName);
@@ -130,7 +139,7 @@ public:
                                     ? error.message
                                     : m_object + QStringLiteral(": ") + error.message});
         }
-        PreparedReport out{m_report, std::move(m_pages), m_missing, {}};
+        PreparedReport out{m_report, std::move(m_pages), m_missing, {}, {m_state.keeper()}};
         if (m_options.pagesBefore == 0)
             fillTotalPages(out);
         return out;
@@ -232,6 +241,8 @@ public:
             return QString();
         if (key == QStringLiteral("VALUE") && m_highlighting)
             return m_memoValue;
+        if (const auto set = m_scriptVariables.constFind(key); set != m_scriptVariables.constEnd())
+            return *set;
         return reportVariable(name);
     }
 
@@ -267,12 +278,146 @@ public:
 
     const Separators &separators() const override { return m_separators; }
 
+    // ScriptHost: the objects and bands as the script leaves them, the engine's own values
+    std::optional<Value> property(const QString &object, const QStringList &path) const override
+    {
+        if (object.compare(QStringLiteral("Engine"), Qt::CaseInsensitive) != 0)
+            return m_state.property(object, path);
+        const QString what = path.join(u'.').toUpper();
+        if (what == QStringLiteral("PAGENO"))
+            return variable(QStringLiteral("Page#"));
+        if (what == QStringLiteral("CURY"))
+            return m_y;
+        if (what == QStringLiteral("FINALPASS"))
+            return true;
+        if (what == QStringLiteral("PAGEHEIGHT"))
+            return m_printable.height();
+        if (what == QStringLiteral("PAGEWIDTH"))
+            return m_printable.width();
+        return std::nullopt;
+    }
+    bool setProperty(const QString &object, const QStringList &path, const Value &value) override
+    {
+        return m_state.setProperty(object, path, value);
+    }
+    bool hasObject(const QString &name) const override
+    {
+        return m_state.has(name) ||
+               name.compare(QStringLiteral("Engine"), Qt::CaseInsensitive) == 0;
+    }
+    void setVariable(const QString &name, const Value &value) override
+    {
+        m_scriptVariables.insert(name.toUpper(), value);
+    }
+    std::optional<Value> callMethod(const QString &object, const QStringList &path,
+                                    const QList<Value> &arguments) override
+    {
+        const QString what = path.join(u'.').toUpper();
+        if (object.compare(QStringLiteral("Engine"), Qt::CaseInsensitive) == 0) {
+            if (what == QStringLiteral("SHOWBAND") && !arguments.isEmpty() && m_tree) {
+                const Band *band = m_tree->named(arguments[0].toText());
+                if (!band)
+                    return std::nullopt;
+                showBand(*band);
+                return Value();
+            }
+            if (what == QStringLiteral("NEWPAGE") && m_tree) {
+                newPage();
+                return Value();
+            }
+            return std::nullopt;
+        }
+        // a memo's lines: Memo1.Memo.Clear, Memo1.Lines.Add('…')
+        const QStringList text{QStringLiteral("Text")};
+        if (what == QStringLiteral("MEMO.CLEAR") || what == QStringLiteral("LINES.CLEAR"))
+            return m_state.setProperty(object, text, QString()) ? std::optional(Value())
+                                                                : std::nullopt;
+        if ((what == QStringLiteral("MEMO.ADD") || what == QStringLiteral("LINES.ADD")) &&
+            !arguments.isEmpty()) {
+            const QString before = m_state.property(object, text).value_or(Value()).toText();
+            const QString line = arguments[0].toText();
+            return m_state.setProperty(object, text,
+                                       before.isEmpty() ? line
+                                                        : before + QStringLiteral("\r\n") + line)
+                       ? std::optional(Value())
+                       : std::nullopt;
+        }
+        return std::nullopt;
+    }
+
     void unknownFunction(const QString &name) const override
     {
         noteMissing(QStringLiteral("Funkce %1 není známa; dává prázdnou hodnotu.").arg(name));
     }
 
 private:
+    // The report's script: compiled, its main block run, then the report's OnStartReport. A
+    // script it cannot read, or one in another language than Pascal, is told and not run; an
+    // error in the main block is told and the handlers still run.
+    void startScript()
+    {
+        const QString &source = m_report->script;
+        if (source.trimmed().isEmpty())
+            return;
+        if (m_report->scriptLanguage.compare(QStringLiteral("PascalScript"), Qt::CaseInsensitive) !=
+            0) {
+            noteMissing(
+                QStringLiteral("Skript v jazyce %1 se nevykonává.").arg(m_report->scriptLanguage));
+            return;
+        }
+        try {
+            m_script = script::Script::compile(source);
+        } catch (const script::ScriptError &error) {
+            noteMissing(QStringLiteral("Skript šablony nelze přečíst, nevykonává se: řádek %1: %2")
+                            .arg(error.line)
+                            .arg(error.message));
+            return;
+        }
+        try {
+            m_script->runMain(*this);
+        } catch (const script::ScriptError &error) {
+            noteMissing(QStringLiteral("Skript šablony, hlavní blok, řádek %1: %2")
+                            .arg(error.line)
+                            .arg(error.message));
+        }
+        fire(m_report->events, "OnStartReport", QStringLiteral("Report"));
+    }
+
+    // Runs the handler an object names for the event; one that fails is told with its line and
+    // not run again, and the print goes on.
+    void fire(const EventHandlers &events, const char *event, const QString &sender)
+    {
+        const QString handler = events.value(QLatin1String(event));
+        if (handler.isEmpty() || m_failedHandlers.contains(handler))
+            return;
+        if (!m_script || !m_script->hasProcedure(handler)) {
+            m_failedHandlers.insert(handler);
+            noteMissing(QStringLiteral("Událost %1 objektu %2 se nevykonává: skript nemá %3.")
+                            .arg(QLatin1String(event), sender, handler));
+            return;
+        }
+        try {
+            m_script->call(handler, sender, *this);
+        } catch (const script::ScriptError &error) {
+            m_failedHandlers.insert(handler);
+            noteMissing(QStringLiteral("Skript: %1 (%2 objektu %3), řádek %4: %5; dál se "
+                                       "nevykonává.")
+                            .arg(handler, QLatin1String(event), sender)
+                            .arg(error.line)
+                            .arg(error.message));
+        }
+    }
+
+    // A band's moments before it prints: its own, then each of its objects'.
+    void fireBefore(const Band &band)
+    {
+        fire(band.events, "OnBeforePrint", band.name);
+        for (const ReportObject &object : band.objects) {
+            fire(object.events, "OnBeforePrint", object.name);
+            fire(object.events, "OnAfterData", object.name);
+        }
+    }
+
     // Aggregates of every memo of the page: summed over their data band, reset after the band
     // they stand in has printed (unless they run through the report).
     void registerAggregates(const TemplatePage &page, const BandTree &tree)
@@ -572,6 +717,7 @@ private:
             showBand(summary);
             return;
         }
+        fireBefore(summary);
         BandInstance b = build(summary.objects, summary);
         if (m_y > freeBottom() - b.height + Epsilon) {
             newPage();
@@ -590,7 +736,8 @@ private:
 
     void showBand(const Band &band)
     {
-        if (!band.visible) {
+        fireBefore(band);
+        if (!m_state.isVisible(band)) {
             if (isDataBand(band.kind))
                 addRow(band, true);
             if (band.printChildIfInvisible)
@@ -624,6 +771,7 @@ private:
         }
         place(b);
         afterShown(band);
+        fire(band.events, "OnAfterPrint", band.name);
         showChild(band);
         if (keepsChild)
             endKeep(&band);
@@ -711,6 +859,7 @@ private:
         m_pages.push_back(std::move(page));
         m_y = 0;
         m_inPageFrame = true;
+        fire(m_page->events, "OnBeforePrint", m_page->name);
         const bool first = int(m_pages.size()) - 1 == m_firstPageOfRun;
         if (first && !m_page->objects.isEmpty()) {
             const double y = m_y;
@@ -742,6 +891,7 @@ private:
             (last && !footer->printOnLastPage))
             return;
         m_inPageFrame = true;
+        fireBefore(*footer);
         BandInstance b = build(footer->objects, *footer);
         m_y = m_printable.height() - b.height;
         place(b);
@@ -799,11 +949,12 @@ private:
     BandInstance build(const QList<ReportObject> &objects, const Band &band)
     {
         BandInstance b;
-        b.height = band.height;
+        b.height = m_state.heightOf(band);
         b.items.reserve(size_t(objects.size()));
         bool stretching = band.stretched;
         Edges edges{m_printable.width(), 0, m_printable.width(), 0};
-        for (const ReportObject &object : objects) {
+        for (const ReportObject &written : objects) {
+            const ReportObject &object = m_state.current(written); // as the script left it
             if (!object.visible)
                 continue;
             PagePrimitive p;
@@ -1016,6 +1167,10 @@ private:
     double m_bodyTop = 0;
     qsizetype m_column = 0;
     bool m_inPageFrame = false;
+    std::optional<script::Script> m_script;
+    ObjectState m_state;
+    QHash<QString, Value> m_scriptVariables; // set by the script, upper-case names
+    QSet<QString> m_failedHandlers;
     mutable Cursor m_main;
     QString m_mainKey;
     mutable QHash<QString, Cursor> m_cursors; // the other data sets, by DataSets::key

@@ -34,6 +34,8 @@ struct PreparedReport {
     std::vector<PreparedPage> pages;
     QStringList missingValues; // fields the data lack and variables without a value: printed empty
     std::vector<std::shared_ptr<const ReportTemplate>> appendedSources; // of pages appended
+    // objects as a report's script changed them, which the pages point into
+    std::vector<std::shared_ptr<const void>> scriptedObjects;
 
     // What the pages leave out: the templates' parts the engine does not draw, then the values
     // that printed empty.
@@ -54,6 +56,8 @@ struct PreparedReport {
         appendedSources.insert(appendedSources.end(), more.appendedSources.begin(),
                                more.appendedSources.end());
         missingValues += more.missingValues;
+        scriptedObjects.insert(scriptedObjects.end(), more.scriptedObjects.begin(),
+                               more.scriptedObjects.end());
     }
 };
 

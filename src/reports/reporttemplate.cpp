@@ -216,12 +216,23 @@ struct Reading {
             report.warnings << text;
     }
 
-    void noteEvents(const Fr3Element &e)
+    // The handlers the layout runs are kept with their object; any other event (a click in the
+    // preview, a dialog's) is named as not run.
+    EventHandlers eventsOf(const Fr3Element &e)
     {
-        for (const Fr3Attribute &a : e.attributes)
-            if (a.name.startsWith("On") && !a.value.isEmpty())
+        static const QList<QByteArray> run{"OnBeforePrint", "OnAfterData", "OnAfterPrint",
+                                           "OnStartReport"};
+        EventHandlers events;
+        for (const Fr3Attribute &a : e.attributes) {
+            if (!a.name.startsWith("On") || a.value.trimmed().isEmpty())
+                continue;
+            if (run.contains(a.name))
+                events.insert(QString::fromLatin1(a.name), a.value.trimmed());
+            else
                 warn(QStringLiteral("Událost %1 objektu %2 se nevykonává.")
                          .arg(QString::fromLatin1(a.name), e.value("Name")));
+        }
+        return events;
     }
 
     DisplayFormat formatOf(const Fr3Element &e)
@@ -260,9 +271,9 @@ struct Reading {
                      .arg(QString::fromLatin1(e.name), e.value("Name")));
             return false;
         }
-        noteEvents(e);
         o.kind = *kind;
         o.name = e.value("Name");
+        o.events = eventsOf(e);
         o.geometry = geometryOf(e);
         static const QHash<QString, ObjectAlign> aligns{
             {"baLeft", ObjectAlign::Left},     {"baRight", ObjectAlign::Right},
@@ -352,7 +363,9 @@ struct Reading {
     void table(const Fr3Element &e, const QFont &parentFont, const QColor &parentColor,
                QList<ReportObject> &into)
     {
-        noteEvents(e);
+        for (const QString &event : eventsOf(e).keys()) // a table's own are not run
+            warn(
+                QStringLiteral("Událost %1 objektu %2 se nevykonává.").arg(event, e.value("Name")));
         std::vector<double> lefts{number(e, "Left", 0)};
         std::vector<double> tops{number(e, "Top", 0)};
         for (const Fr3Element &part : e.children) {
@@ -507,10 +520,10 @@ struct Reading {
     void band(const Fr3Element &e, BandKind kind, const QFont &pageFont, const QColor &pageColor,
               TemplatePage &page)
     {
-        noteEvents(e);
         Band b;
         b.kind = kind;
         b.name = e.value("Name");
+        b.events = eventsOf(e);
         b.top = number(e, "Top", 0);
         b.height = number(e, "Height", 0);
         b.width = boundedNumber(e.value("Width"), 0, 0, 100000);
@@ -575,9 +588,9 @@ struct Reading {
 
     void reportPage(const Fr3Element &e)
     {
-        noteEvents(e);
         TemplatePage page;
         page.name = e.value("Name");
+        page.events = eventsOf(e);
         page.landscape = e.value("Orientation") == QStringLiteral("poLandscape");
         const double width = number(e, "PaperWidth", page.landscape ? 297 : 210);
         const double height = number(e, "PaperHeight", page.landscape ? 210 : 297);
@@ -672,10 +685,9 @@ struct Reading {
             throw TemplateError{QStringLiteral("Soubor není šablona sestavy (%1).")
                                     .arg(QString::fromLatin1(e.name))};
         report.printIfEmpty = flag(e, "EngineOptions.PrintIfEmpty", true);
-        QString script = e.value("ScriptText.Text");
-        script.remove(QRegularExpression(QStringLiteral("\\s")));
-        if (!script.isEmpty() && script.compare(QStringLiteral("beginend."), Qt::CaseInsensitive))
-            warn(QStringLiteral("Skript šablony se nevykonává."));
+        report.script = e.value("ScriptText.Text");
+        report.scriptLanguage = e.value("ScriptLanguage", QStringLiteral("PascalScript"));
+        report.events = eventsOf(e);
         dataSetsFromProperties(e.value("PropData"));
         for (const Fr3Element &child : e.children) {
             if (child.name == "TfrxReportPage" || child.name == "TfrxDMPPage") {

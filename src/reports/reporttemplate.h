@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QMarginsF>
 #include <QRectF>
@@ -120,10 +121,15 @@ struct GradientFill {
 
 struct Highlight;
 
+// The script's handlers an object, band or page names for its moments: "OnBeforePrint" and the
+// others, by the event's name.
+using EventHandlers = QHash<QString, QString>;
+
 struct ReportObject {
     enum class Kind { Memo, Line, Shape, Picture, Barcode };
     Kind kind = Kind::Memo;
     QString name;
+    EventHandlers events;
     QRectF geometry; // relative to the band
     ObjectAlign align = ObjectAlign::None;
     bool visible = true;
@@ -182,6 +188,7 @@ struct Highlight {
 struct Band {
     BandKind kind = BandKind::MasterData;
     QString name;
+    EventHandlers events;
     double top = 0;
     double height = 0;
     double width = 0;      // the step of a vertical band's rows across the page
@@ -216,6 +223,7 @@ struct Band {
 
 struct TemplatePage {
     QString name;
+    EventHandlers events;
     QSizeF paper{210, 297};            // mm, as oriented
     QMarginsF margins{10, 10, 10, 10}; // mm
     bool landscape = false;
@@ -246,8 +254,11 @@ struct ReportTemplate {
     bool printIfEmpty = true;
     QList<TemplatePage> pages;
     QList<ReportVariable> variables;
-    QStringList warnings; // parts kept but not printed (scripts, events, unknown objects)
-    QStringList errors;   // parts that cannot print (expressions it cannot read)
+    QString script;         // the report script, run by the layout
+    QString scriptLanguage; // PascalScript unless the file names another
+    EventHandlers events;   // the report's own: OnStartReport
+    QStringList warnings;   // parts kept but not printed (events it does not run, unknown objects)
+    QStringList errors;     // parts that cannot print (expressions it cannot read)
 
     static ReportTemplate fromDocument(Fr3Document document);
     // Missing file: an empty template. A file it cannot read throws TemplateError. A file that

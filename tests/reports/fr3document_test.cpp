@@ -86,8 +86,11 @@ TEST(ReportTemplate, oldFilesAreReadTolerantlyAndKeptWhole)
 
     const ReportTemplate report = ReportTemplate::fromDocument(read);
     EXPECT_EQ(report.dataSetNames, QStringList{QStringLiteral("frxDBDataset1")});
-    EXPECT_EQ(report.warnings.size(), 3)
-        << report.warnings.join(u'\n').toStdString(); // script, event, bar code
+    EXPECT_EQ(report.warnings.size(), 1)
+        << report.warnings.join(u'\n').toStdString(); // the bar code; the script runs
+    EXPECT_TRUE(report.script.contains(QStringLiteral("begin")));
+    EXPECT_EQ(report.pages.value(0).bands.value(0).events.value(QStringLiteral("OnBeforePrint")),
+              QStringLiteral("MasterData1OnBeforePrint"));
     ASSERT_EQ(report.pages.size(), 1);
     const TemplatePage &page = report.pages[0];
     EXPECT_DOUBLE_EQ(page.margins.left(), 12.5);

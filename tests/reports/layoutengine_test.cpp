@@ -542,6 +542,61 @@ TEST(Layout, eachDataSetPrintsItsOwnRows)
                                        "select netto from d where m = 2 and t = ':NETTO'"}));
 }
 
+// The report's script runs at its moments: the main block first, then each handler its object or
+// band names, before the band prints; what it changes (texts, visibility, colours) prints, its
+// globals add up across rows, the variables it sets read in memos, and a handler that fails is
+// told with its line and left out while the print goes on.
+TEST(Layout, theReportScriptRunsAtItsMoments)
+{
+    const QString script =
+        QStringLiteral("var soucet: Extended;\n"
+                       "procedure MOnBeforePrint(Sender: TfrxComponent);\n"
+                       "begin\n"
+                       "  soucet := soucet + <ds.\"NETTO\">;\n"
+                       "  Velky.Visible := <ds.\"NETTO\"> > 1;\n"
+                       "  if <ds.\"NETTO\"> = 2 then m.Font.Color := clRed;\n"
+                       "end;\n"
+                       "procedure SOnBeforePrint(Sender: TfrxComponent);\n"
+                       "begin\n"
+                       "  TfrxMemoView(Total).Text := 'Celkem: ' + FloatToStr(soucet);\n"
+                       "end;\n"
+                       "procedure Broken(Sender: TfrxComponent);\n"
+                       "begin\n"
+                       "  Nikdo.Visible := False;\n"
+                       "end;\n"
+                       "begin\n"
+                       "  Set('Titulek', 'Výkup ' + IntToStr(2026));\n"
+                       "end.");
+    QString attribute = script.toHtmlEscaped();
+    attribute.replace(u'\n', QStringLiteral("&#10;"));
+    const QString xml =
+        QStringLiteral("<TfrxReport ScriptText.Text=\"%1\"><TfrxReportPage Name=\"Page1\" "
+                       "PaperWidth=\"100\" PaperHeight=\"100\">%2</TfrxReportPage></TfrxReport>")
+            .arg(attribute,
+                 band("ReportTitle", "T", 0, memo("t", "[Titulek]"), "OnBeforePrint=\"Broken\"") +
+                     band("MasterData", "M", 30,
+                          memo("m", Field, "ParentFont=\"False\"") + memo("Velky", "velký"),
+                          "DataSet=\"ds\" OnBeforePrint=\"MOnBeforePrint\"") +
+                     band("ReportSummary", "S", 60, memo("Total", "x"),
+                          "OnBeforePrint=\"SOnBeforePrint\""));
+    const auto t = std::make_shared<ReportTemplate>(
+        ReportTemplate::fromDocument(Fr3Document::read(xml.toUtf8())));
+    EXPECT_EQ(t->warnings, QStringList());
+    const PreparedReport r = prepare(t, Rows::numbered(3));
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_EQ(texts(r.pages[0]),
+              (QStringList{"Výkup 2026", "1", "2", "velký", "3", "velký", "Celkem: 6"}));
+    QList<QColor> colours;
+    for (const PagePrimitive &p : r.pages[0].items)
+        if (p.object->name == QLatin1String("m"))
+            colours << p.object->fontColor;
+    EXPECT_EQ(colours, (QList<QColor>{Qt::black, Qt::red, Qt::red})); // kept until changed again
+    ASSERT_EQ(r.missingValues.size(), 1) << r.missingValues.join(u'\n').toStdString();
+    EXPECT_TRUE(r.missingValues[0].startsWith(
+        QStringLiteral("Skript: Broken (OnBeforePrint objektu T), řádek 14: ")))
+        << r.missingValues[0].toStdString();
+}
+
 // A memo as wide as its text keeps the side its text keeps to: a right-aligned one grows to the
 // left (a page number at the right margin stays on the paper), a centred one to both sides.
 TEST(Layout, aMemoAsWideAsItsTextGrowsAwayFromItsAlignment)
