@@ -472,8 +472,8 @@ TEST(Cli, printTemplatePrintsAnyTemplateOverAQuery)
     const Outcome printed = runCli(arguments, site.workingDir(), "cs_CZ.UTF-8");
     ASSERT_EQ(printed.exitCode, 0) << printed.errors.toStdString();
     EXPECT_EQ(printed.output, QStringLiteral("printed 1 rows on 1 pages to %1\n").arg(pdf));
-    EXPECT_EQ(printed.errors, QStringLiteral("Skript šablony se nevykonává.\n"
-                                             "Pole \"CHYBI\" v datech sestavy není.\n"));
+    // the script runs (a message box shows nothing in a print); the missing field is told
+    EXPECT_EQ(printed.errors, QStringLiteral("Pole \"CHYBI\" v datech sestavy není.\n"));
     EXPECT_TRUE(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
                     .contains(QStringLiteral("ZD Kněžice: 12,5 t")));
 
@@ -481,7 +481,7 @@ TEST(Cli, printTemplatePrintsAnyTemplateOverAQuery)
     const Outcome strict =
         runCli(arguments + QStringList{QStringLiteral("--strict")}, site.workingDir());
     EXPECT_EQ(strict.exitCode, 4); // incomplete: what it would leave out listed, nothing written
-    EXPECT_TRUE(strict.errors.contains(QStringLiteral("Skript šablony se nevykonává.")));
+    EXPECT_TRUE(strict.errors.contains(QStringLiteral("Pole \"CHYBI\" v datech sestavy není.")));
     EXPECT_FALSE(QFile::exists(pdf));
 
     const Outcome settings =
