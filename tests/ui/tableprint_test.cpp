@@ -91,8 +91,10 @@ TEST_F(TablePrintTest, whatThePrintLeavesOutIsListedAboveThePages)
         EXPECT_TRUE(list->isHidden());
         toggle->click();
         EXPECT_FALSE(list->isHidden());
-        EXPECT_EQ(list->text(), QStringLiteral("Skript šablony se nevykonává.\n"
-                                               "Pole \"NEZNAME\" v datech sestavy není."));
+        EXPECT_EQ(
+            list->text(),
+            QStringLiteral("Skript šablony, hlavní blok, řádek 1: Neznámý identifikátor Beep\n"
+                           "Pole \"NEZNAME\" v datech sestavy není."));
     });
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();

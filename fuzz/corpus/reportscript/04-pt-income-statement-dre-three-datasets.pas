@@ -1,0 +1,9 @@
+
+procedure Page1OnBeforePrint(Sender: TfrxComponent);
+begin
+                                                   
+end;
+
+begin
+
+end.

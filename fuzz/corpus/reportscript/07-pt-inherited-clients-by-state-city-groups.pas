@@ -1,0 +1,10 @@
+begin
+
+end.
+{
+**********Script from parent report**********
+
+begin
+
+end.
+}

@@ -1,0 +1,11 @@
+
+begin
+
+end.
+{
+**********Script from parent report**********
+
+begin
+
+end.
+}

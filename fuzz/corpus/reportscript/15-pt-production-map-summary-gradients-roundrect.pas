@@ -1,0 +1,8 @@
+procedure frxMAPARESUMIDOOnReportPrint(Sender: TfrxComponent);
+begin
+
+end;
+
+begin
+
+end.

@@ -1,0 +1,15 @@
+procedure Button1OnClick(Sender: TfrxComponent);
+begin
+  Report.Variables.Variables['price_id']:=EdPriceVAl.KeyValue;
+end;
+
+procedure DialogPage1OnShow(Sender: TfrxComponent);
+begin
+  dsPriceSource.active:=true;
+  dsPriceSource.last;
+  dsPriceSource.first;
+end;
+
+begin
+
+end.

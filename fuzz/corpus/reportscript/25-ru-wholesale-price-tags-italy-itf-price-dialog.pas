@@ -1,0 +1,13 @@
+procedure Button1OnClick(Sender: TfrxComponent);
+begin
+    Report.Variables.Variables['price_id']:=EdPriceVAl.KeyValue;
+end;
+
+procedure DialogPage1OnShow(Sender: TfrxComponent);
+begin
+  DsPriceSource.active:=true;
+end;
+
+begin
+
+end.
