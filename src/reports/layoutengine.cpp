@@ -114,6 +114,7 @@ public:
                 m_tree = &trees.front(); // what the script's first moments may show
                 m_page = &m_report->pages.front();
             }
+            m_main.row = m_main.rows->rowCount() > 0 ? 0 : -1; // the script sees the first row
             startScript();
             for (size_t i = 0; i < trees.size(); ++i) {
                 const TemplatePage &page = m_report->pages[qsizetype(i)];

@@ -542,31 +542,31 @@ TEST(Layout, eachDataSetPrintsItsOwnRows)
                                        "select netto from d where m = 2 and t = ':NETTO'"}));
 }
 
-// The report's script runs at its moments: the main block first, then each handler its object or
-// band names, before the band prints; what it changes (texts, visibility, colours) prints, its
-// globals add up across rows, the variables it sets read in memos, and a handler that fails is
-// told with its line and left out while the print goes on.
+// The report's script runs at its moments: the main block first (on the first row), then each
+// handler its object or band names, before the band prints; what it changes (texts, visibility,
+// colours) prints, its globals add up across rows, the variables it sets read in memos, and a
+// handler that fails is told with its line and left out while the print goes on.
 TEST(Layout, theReportScriptRunsAtItsMoments)
 {
-    const QString script =
-        QStringLiteral("var soucet: Extended;\n"
-                       "procedure MOnBeforePrint(Sender: TfrxComponent);\n"
-                       "begin\n"
-                       "  soucet := soucet + <ds.\"NETTO\">;\n"
-                       "  Velky.Visible := <ds.\"NETTO\"> > 1;\n"
-                       "  if <ds.\"NETTO\"> = 2 then m.Font.Color := clRed;\n"
-                       "end;\n"
-                       "procedure SOnBeforePrint(Sender: TfrxComponent);\n"
-                       "begin\n"
-                       "  TfrxMemoView(Total).Text := 'Celkem: ' + FloatToStr(soucet);\n"
-                       "end;\n"
-                       "procedure Broken(Sender: TfrxComponent);\n"
-                       "begin\n"
-                       "  Nikdo.Visible := False;\n"
-                       "end;\n"
-                       "begin\n"
-                       "  Set('Titulek', 'Výkup ' + IntToStr(2026));\n"
-                       "end.");
+    const QString script = QStringLiteral(
+        "var soucet: Extended;\n"
+        "procedure MOnBeforePrint(Sender: TfrxComponent);\n"
+        "begin\n"
+        "  soucet := soucet + <ds.\"NETTO\">;\n"
+        "  Velky.Visible := <ds.\"NETTO\"> > 1;\n"
+        "  if <ds.\"NETTO\"> = 2 then m.Font.Color := clRed;\n"
+        "end;\n"
+        "procedure SOnBeforePrint(Sender: TfrxComponent);\n"
+        "begin\n"
+        "  TfrxMemoView(Total).Text := 'Celkem: ' + FloatToStr(soucet);\n"
+        "end;\n"
+        "procedure Broken(Sender: TfrxComponent);\n"
+        "begin\n"
+        "  Nikdo.Visible := False;\n"
+        "end;\n"
+        "begin\n"
+        "  Set('Titulek', 'Výkup ' + IntToStr(2026) + '/' + IntToStr(<ds.\"NETTO\">));\n"
+        "end.");
     QString attribute = script.toHtmlEscaped();
     attribute.replace(u'\n', QStringLiteral("&#10;"));
     const QString xml =
@@ -585,7 +585,7 @@ TEST(Layout, theReportScriptRunsAtItsMoments)
     const PreparedReport r = prepare(t, Rows::numbered(3));
     ASSERT_EQ(r.pages.size(), 1u);
     EXPECT_EQ(texts(r.pages[0]),
-              (QStringList{"Výkup 2026", "1", "2", "velký", "3", "velký", "Celkem: 6"}));
+              (QStringList{"Výkup 2026/1", "1", "2", "velký", "3", "velký", "Celkem: 6"}));
     QList<QColor> colours;
     for (const PagePrimitive &p : r.pages[0].items)
         if (p.object->name == QLatin1String("m"))
