@@ -212,6 +212,7 @@ public:
         cursor.given = m_sets.contains(dataSet);
         if (!cursor.rows)
             cursor.rows = &noRows;
+        cursor.row = cursor.rows->rowCount() > 0 ? 0 : -1; // at its first row until a band moves it
         cursor.name = dataSet.trimmed();
         return *m_cursors.insert(key, cursor);
     }

@@ -597,6 +597,21 @@ TEST(Layout, theReportScriptRunsAtItsMoments)
         << r.missingValues[0].toStdString();
 }
 
+// A data set no band prints stands at its first row: a rate or a company read beside the rows.
+TEST(Layout, aDataSetNoBandPrintsIsReadAtItsFirstRow)
+{
+    const auto t =
+        report(band("MasterData", "M", 10,
+                    memo("m", "[ds.&#34;NETTO&#34;] × [Kurz.&#34;NETTO&#34;]"), "DataSet=\"ds\""));
+    const Rows main = Rows::numbered(2);
+    DataSets sets(main);
+    sets.add(QStringLiteral("Kurz"), std::make_shared<Rows>(Rows::numbered(3)));
+    const PreparedReport r =
+        prepareReport(t, sets, {QDateTime(QDate(2026, 8, 1), QTime(10, 0)), QLocale::c()});
+    EXPECT_EQ(texts(r.pages.at(0)), (QStringList{"1 × 1", "2 × 1"}));
+    EXPECT_EQ(r.missingValues, QStringList());
+}
+
 // A memo as wide as its text keeps the side its text keeps to: a right-aligned one grows to the
 // left (a page number at the right margin stays on the paper), a centred one to both sides.
 TEST(Layout, aMemoAsWideAsItsTextGrowsAwayFromItsAlignment)
