@@ -14,6 +14,7 @@
 #include <QSet>
 #include <array>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 
 namespace reports {
@@ -170,7 +171,7 @@ public:
     // for a data set the print has no rows for).
     int columnOf(const Cursor &cursor, const QString &column) const
     {
-        const auto key = std::make_pair(cursor.rows, column);
+        const auto key = std::make_pair(&cursor, column);
         auto known = m_columns.find(key);
         if (known == m_columns.end())
             known = m_columns.insert(key, cursor.rows->columnIndex(column));
@@ -196,8 +197,7 @@ public:
         return {};
     }
 
-    // A data set by name: the main one, one the print was given, or one it has no rows for
-    // (told once).
+    // A data set by name: the main one, one the print was given, or one it has no rows for.
     Cursor &cursorOf(const QString &dataSet) const
     {
         const QString key = DataSets::key(dataSet);
@@ -206,7 +206,7 @@ public:
             return m_main;
         auto found = m_cursors.find(key);
         if (found != m_cursors.end())
-            return *found;
+            return found->second;
         Cursor cursor;
         cursor.rows = m_sets.rows(dataSet);
         cursor.given = m_sets.contains(dataSet);
@@ -214,7 +214,7 @@ public:
             cursor.rows = &noRows;
         cursor.row = cursor.rows->rowCount() > 0 ? 0 : -1; // at its first row until a band moves it
         cursor.name = dataSet.trimmed();
-        return *m_cursors.insert(key, cursor);
+        return m_cursors.emplace(key, cursor).first->second;
     }
 
     Cursor &cursorOfBand(const Band &band) const
@@ -1175,7 +1175,9 @@ private:
     QSet<QString> m_failedHandlers;
     mutable Cursor m_main;
     QString m_mainKey;
-    mutable QHash<QString, Cursor> m_cursors; // the other data sets, by DataSets::key
+    // the other data sets, by DataSets::key; a map, so that a cursor stays where it is while
+    // others are added (bands hold on to theirs)
+    mutable std::map<QString, Cursor> m_cursors;
     int m_line = 0;
     int m_lineOfReport = 0;
     QString m_object;  // the memo being filled, for error messages
@@ -1189,7 +1191,8 @@ private:
     QHash<const AggregateCall *, int> m_accumulatorOf;
     QHash<const Band *, std::vector<int>> m_addedBy;
     QHash<const Band *, std::vector<int>> m_resetBy;
-    mutable QHash<std::pair<const RowSource *, QString>, int> m_columns;
+    // a column by cursor and name: a detail queried anew per master row keeps its columns
+    mutable QHash<std::pair<const Cursor *, QString>, int> m_columns;
     mutable QStringList m_missing;      // fields and variables that printed empty
     mutable QSet<QString> m_evaluating; // report variables being evaluated
     std::unordered_map<const ReportObject *, std::unique_ptr<TextLayout>> m_layouts;
