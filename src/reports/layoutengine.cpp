@@ -398,6 +398,17 @@ private:
                             .arg(QLatin1String(event), sender, handler));
             return;
         }
+        // a handler may show a band whose handler shows a band…: a few levels, never unbounded
+        if (m_handlerDepth >= MaxHandlerDepth) {
+            m_failedHandlers.insert(handler);
+            noteMissing(QStringLiteral("Skript: %1 (%2 objektu %3) se volá vnořeně víc než %4krát; "
+                                       "dál se nevykonává.")
+                            .arg(handler, QLatin1String(event), sender)
+                            .arg(MaxHandlerDepth));
+            return;
+        }
+        ++m_handlerDepth;
+        const auto done = qScopeGuard([this] { --m_handlerDepth; });
         try {
             m_script->call(handler, sender, *this);
         } catch (const script::ScriptError &error) {
@@ -1173,6 +1184,8 @@ private:
     ObjectState m_state;
     QHash<QString, Value> m_scriptVariables; // set by the script, upper-case names
     QSet<QString> m_failedHandlers;
+    static constexpr int MaxHandlerDepth = 4;
+    int m_handlerDepth = 0;
     mutable Cursor m_main;
     QString m_mainKey;
     // the other data sets, by DataSets::key; a map, so that a cursor stays where it is while

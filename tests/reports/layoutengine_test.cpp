@@ -597,6 +597,27 @@ TEST(Layout, theReportScriptRunsAtItsMoments)
         << r.missingValues[0].toStdString();
 }
 
+// A handler that shows its own band again is stopped after a few levels, told, and the print
+// goes on.
+TEST(Layout, aHandlerShowingItsOwnBandIsStopped)
+{
+    const QString xml =
+        QStringLiteral(
+            "<TfrxReport ScriptText.Text=\"procedure Again(Sender: TfrxComponent);&#10;begin&#10;"
+            "  Engine.ShowBand(C);&#10;end;&#10;begin&#10;end.\"><TfrxReportPage Name=\"Page1\" "
+            "PaperWidth=\"100\" PaperHeight=\"100\">%1</TfrxReportPage></TfrxReport>")
+            .arg(band("ReportTitle", "T", 0, memo("t", "titul"), "Child=\"C\"") +
+                 band("Child", "C", 30, memo("c", "znovu"), "OnBeforePrint=\"Again\""));
+    const auto t = std::make_shared<ReportTemplate>(
+        ReportTemplate::fromDocument(Fr3Document::read(xml.toUtf8())));
+    const PreparedReport r = prepare(t, Rows::numbered(1));
+    ASSERT_FALSE(r.pages.empty());
+    EXPECT_EQ(texts(r.pages[0]).first(), QStringLiteral("titul"));
+    ASSERT_EQ(r.missingValues.size(), 1);
+    EXPECT_TRUE(r.missingValues[0].contains(QStringLiteral("se volá vnořeně víc než 4krát")))
+        << r.missingValues[0].toStdString();
+}
+
 // A data set no band prints stands at its first row: a rate or a company read beside the rows.
 TEST(Layout, aDataSetNoBandPrintsIsReadAtItsFirstRow)
 {
