@@ -59,7 +59,9 @@ std::optional<Value> ObjectState::property(const QString &name, const QStringLis
 std::optional<Value> ObjectState::objectProperty(const ReportObject &object,
                                                  const QString &property) const
 {
-    const Changed changed = m_objects.value(&object);
+    static const Changed untouched;
+    const auto found = m_objects.find(&object);
+    const Changed &changed = found == m_objects.end() ? untouched : found->second;
     const QRectF geometry = changed.geometry.value_or(object.geometry);
     if (isOneOf(property, {"TEXT", "MEMO.TEXT", "LINES.TEXT"}))
         return changed.text.value_or(writtenText(object.text));
@@ -136,12 +138,14 @@ bool ObjectState::setProperty(const QString &name, const QStringList &path, cons
 
 bool ObjectState::isVisible(const Band &band) const
 {
-    return m_bands.value(&band).first.value_or(band.visible);
+    const auto found = m_bands.constFind(&band);
+    return found == m_bands.constEnd() ? band.visible : found->first.value_or(band.visible);
 }
 
 double ObjectState::heightOf(const Band &band) const
 {
-    return m_bands.value(&band).second.value_or(band.height);
+    const auto found = m_bands.constFind(&band);
+    return found == m_bands.constEnd() ? band.height : found->second.value_or(band.height);
 }
 
 const ReportObject &ObjectState::current(const ReportObject &object)
@@ -149,7 +153,7 @@ const ReportObject &ObjectState::current(const ReportObject &object)
     const auto found = m_objects.find(&object);
     if (found == m_objects.end())
         return object;
-    Changed &changed = *found;
+    Changed &changed = found->second;
     if (changed.copy)
         return *changed.copy;
     ReportObject copy = object;

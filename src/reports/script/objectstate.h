@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace reports {
 
@@ -52,7 +53,9 @@ private:
     std::optional<Value> bandProperty(const Band &band, const QString &property) const;
 
     QHash<QString, Entry> m_byName; // upper case
-    QHash<const ReportObject *, Changed> m_objects;
+    // a node map: a changed object is made in place (a hash would move an optional text, which
+    // GCC at -O2 takes for uninitialised)
+    std::unordered_map<const ReportObject *, Changed> m_objects;
     QHash<const Band *, std::pair<std::optional<bool>, std::optional<double>>> m_bands;
     std::shared_ptr<std::deque<ReportObject>> m_copies =
         std::make_shared<std::deque<ReportObject>>();
