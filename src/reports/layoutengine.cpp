@@ -966,6 +966,7 @@ private:
         b.items.reserve(size_t(objects.size()));
         bool stretching = band.stretched;
         Edges edges{m_printable.width(), 0, m_printable.width(), 0};
+        const QHash<const ReportObject *, QString> flowed = flowedTexts(objects);
         for (const ReportObject &written : objects) {
             const ReportObject &object = m_state.current(written); // as the script left it
             if (!object.visible)
@@ -978,7 +979,8 @@ private:
             if (object.kind == ReportObject::Kind::Barcode)
                 p.barcode = barcodeOf(object);
             if (object.kind == ReportObject::Kind::Memo) {
-                p.text = memoText(object);
+                const auto flow = flowed.constFind(&written);
+                p.text = flow != flowed.constEnd() ? *flow : memoText(object);
                 const Highlight *highlight = highlightOf(object);
                 if (highlight && !highlight->visible)
                     continue;
@@ -1008,6 +1010,41 @@ private:
             rect.adjust(-by / 2, 0, by / 2, 0);
         else
             rect.setWidth(width);
+    }
+
+    // The texts of memos that flow into others (FlowTo): each keeps the lines that fit its
+    // height, the rest goes on in the memo it names, which may flow on in turn.
+    QHash<const ReportObject *, QString> flowedTexts(const QList<ReportObject> &objects)
+    {
+        QHash<const ReportObject *, QString> texts;
+        QHash<QString, QString> passedOn; // by the receiving memo's upper-case name
+        for (const ReportObject &written : objects) {
+            const ReportObject &memo = m_state.current(written);
+            if (memo.kind != ReportObject::Kind::Memo || !memo.visible ||
+                (memo.flowTo.isEmpty() && !passedOn.contains(memo.name.toUpper())))
+                continue;
+            const QString text = passedOn.contains(memo.name.toUpper())
+                                     ? passedOn.take(memo.name.toUpper())
+                                     : memoText(memo);
+            if (memo.flowTo.isEmpty()) {
+                texts.insert(&written, text);
+                continue;
+            }
+            const TextLayout &layout = layoutOf(memo);
+            const QStringList lines = layout.lines(text, memo.geometry.width());
+            qsizetype fitting = 0;
+            while (fitting < lines.size() &&
+                   layout.height(lines.mid(0, fitting + 1).join(u'\n'), memo.geometry.width()) <=
+                       memo.geometry.height() + Epsilon)
+                ++fitting;
+            texts.insert(&written, lines.mid(0, fitting).join(u'\n'));
+            passedOn.insert(memo.flowTo.toUpper(), lines.mid(fitting).join(u'\n'));
+        }
+        for (const ReportObject &written : objects) // receivers that stand before their giver
+            if (const auto rest = passedOn.constFind(written.name.toUpper());
+                rest != passedOn.constEnd())
+                texts.insert(&written, *rest);
+        return texts;
     }
 
     // A picture kept in the row's data: PNG, JPEG, BMP or any other format Qt reads.

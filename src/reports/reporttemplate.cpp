@@ -450,6 +450,7 @@ struct Reading {
         o.wordWrap = flag(e, "WordWrap", !characterCells);
         o.clipped = flag(e, characterCells ? "TruncOutboundText" : "Clipped", true);
         o.autoWidth = flag(e, "AutoWidth", false);
+        o.flowTo = e.value("FlowTo");
         o.html = flag(e, "AllowHTMLTags", false);
         o.gapX = number(e, "GapX", characterCells ? 0 : 2);
         o.gapY = number(e, "GapY", characterCells ? 0 : 1);

@@ -145,6 +145,7 @@ struct ReportObject {
     bool wordWrap = true;
     bool clipped = true;
     bool autoWidth = false; // as wide as its text
+    QString flowTo;         // the memo the text that does not fit goes on in
     bool html = false;      // its text carries the format's few HTML tags
     double gapX = 2;
     double gapY = 1;

@@ -618,6 +618,27 @@ TEST(Layout, aHandlerShowingItsOwnBandIsStopped)
         << r.missingValues[0].toStdString();
 }
 
+// A memo's text that does not fit its height goes on in the memo it flows to, line by line,
+// even where that memo stands before it in the file.
+TEST(Layout, textThatDoesNotFitFlowsOnToTheNamedMemo)
+{
+    const PreparedReport r = prepare(
+        report(band(
+            "ReportTitle", "T", 0,
+            QStringLiteral("<TfrxMemoView Name=\"Dale\" Left=\"210\" Width=\"80\" Height=\"200\" "
+                           "Text=\"\"/><TfrxMemoView Name=\"Zacatek\" Width=\"80\" Height=\"35\" "
+                           "FlowTo=\"Dale\" Text=\"r1&#13;&#10;r2&#13;&#10;r3&#13;&#10;r4&#13;&#10;"
+                           "r5\"/>"),
+            "Height=\"220\"")),
+        Rows::numbered(1));
+    const QString start = texts(r.pages.at(0), "Zacatek").value(0);
+    const QString rest = texts(r.pages.at(0), "Dale").value(0);
+    EXPECT_FALSE(start.isEmpty());
+    EXPECT_FALSE(rest.isEmpty());
+    EXPECT_EQ(start + u'\n' + rest, QStringLiteral("r1\nr2\nr3\nr4\nr5"));
+    EXPECT_LT(start.count(u'\n'), 3); // 35 px hold two lines at most
+}
+
 // A data set no band prints stands at its first row: a rate or a company read beside the rows.
 TEST(Layout, aDataSetNoBandPrintsIsReadAtItsFirstRow)
 {
