@@ -49,12 +49,12 @@ void tellLeftOut(const reports::PreparedReport &report)
         err() << line << '\n';
 }
 
-void writePdf(const reports::PreparedReport &report, const db::ResultSet &rows, const QString &pdf,
+void writePdf(const reports::PreparedReport &report, int rows, const QString &pdf,
               const QString &title)
 {
     reports::writePdf(report, pdf, title);
-    out() << "printed " << rows.rowCount() << " rows on " << report.pages.size() << " pages to "
-          << pdf << '\n';
+    out() << "printed " << rows << " rows on " << report.pages.size() << " pages to " << pdf
+          << '\n';
 }
 
 reports::PreparedReport prepareProgramReport(const CliSession &cli, const QString &templateName,
@@ -88,7 +88,7 @@ int printTable(const QCommandLineParser &parser)
                                          [&](int done) { progress.step(done); });
     }
     tellLeftOut(report);
-    writePdf(report, rows, pdf, QStringLiteral("Tisk tabulky"));
+    writePdf(report, rows.rowCount(), pdf, QStringLiteral("Tisk tabulky"));
     return Done;
 }
 
@@ -147,9 +147,7 @@ int printTemplate(const QCommandLineParser &parser)
               << "× výše); nic nebylo vytištěno.\n";
         return Incomplete;
     }
-    reports::writePdf(report, pdf, QFileInfo(file).completeBaseName());
-    out() << "printed " << (main ? main->rowCount() : 0) << " rows on " << report.pages.size()
-          << " pages to " << pdf << '\n';
+    writePdf(report, main ? main->rowCount() : 0, pdf, QFileInfo(file).completeBaseName());
     return Done;
 }
 
@@ -198,7 +196,7 @@ int stockReport(const QCommandLineParser &parser)
     const reports::PreparedReport report = prepareProgramReport(
         cli, stock::stockTemplate(request.order, parser.isSet(QStringLiteral("german"))), rows);
     tellLeftOut(report);
-    writePdf(report, rows, pdf, QStringLiteral("Stav skladů"));
+    writePdf(report, rows.rowCount(), pdf, QStringLiteral("Stav skladů"));
     return Done;
 }
 

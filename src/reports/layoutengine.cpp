@@ -389,6 +389,8 @@ private:
     // not run again, and the print goes on.
     void fire(const EventHandlers &events, const char *event, const QString &sender)
     {
+        if (events.isEmpty()) // most objects name no handler: no lookup for every row
+            return;
         const QString handler = events.value(QLatin1String(event));
         if (handler.isEmpty() || m_failedHandlers.contains(handler))
             return;
@@ -1019,13 +1021,14 @@ private:
         QHash<const ReportObject *, QString> texts;
         QHash<QString, QString> passedOn; // by the receiving memo's upper-case name
         for (const ReportObject &written : objects) {
+            if (written.flowTo.isEmpty() && passedOn.isEmpty())
+                continue; // the common case: nothing flows in this band, nothing is looked up
             const ReportObject &memo = m_state.current(written);
+            const QString name = memo.name.toUpper();
             if (memo.kind != ReportObject::Kind::Memo || !memo.visible ||
-                (memo.flowTo.isEmpty() && !passedOn.contains(memo.name.toUpper())))
+                (memo.flowTo.isEmpty() && !passedOn.contains(name)))
                 continue;
-            const QString text = passedOn.contains(memo.name.toUpper())
-                                     ? passedOn.take(memo.name.toUpper())
-                                     : memoText(memo);
+            const QString text = passedOn.contains(name) ? passedOn.take(name) : memoText(memo);
             if (memo.flowTo.isEmpty()) {
                 texts.insert(&written, text);
                 continue;
@@ -1040,10 +1043,11 @@ private:
             texts.insert(&written, lines.mid(0, fitting).join(u'\n'));
             passedOn.insert(memo.flowTo.toUpper(), lines.mid(fitting).join(u'\n'));
         }
-        for (const ReportObject &written : objects) // receivers that stand before their giver
-            if (const auto rest = passedOn.constFind(written.name.toUpper());
-                rest != passedOn.constEnd())
-                texts.insert(&written, *rest);
+        if (!passedOn.isEmpty()) // receivers that stand before their giver
+            for (const ReportObject &written : objects)
+                if (const auto rest = passedOn.constFind(written.name.toUpper());
+                    rest != passedOn.constEnd())
+                    texts.insert(&written, *rest);
         return texts;
     }
 

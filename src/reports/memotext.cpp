@@ -74,6 +74,14 @@ void addLiteral(MemoText &memo, const QString &literal)
 
 } // namespace
 
+QString MemoText::written() const
+{
+    QString out;
+    for (const MemoPart &part : parts)
+        out += part.literal + (part.source.isEmpty() ? QString() : u'[' + part.source + u']');
+    return out;
+}
+
 QString totalPagesMark()
 {
     return QStringLiteral("\x01TotalPages#\x01");

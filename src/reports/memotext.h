@@ -22,6 +22,8 @@ struct MemoText {
     QList<MemoPart> parts;
 
     bool isPlain() const { return parts.size() == 1 && parts[0].source.isEmpty(); }
+    // The text as written: literal pieces and bracketed expressions.
+    QString written() const;
     // Cuts `text` at the delimiters; throws ExpressionError on an expression it cannot read.
     static MemoText compile(const QString &text, const QString &open = QStringLiteral("["),
                             const QString &close = QStringLiteral("]"),

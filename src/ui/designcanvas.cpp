@@ -20,14 +20,6 @@ constexpr double Border = 12;  // between the rulers and the paper
 constexpr double Handle = 6;   // the resize handle's side
 constexpr double EdgeGrip = 3; // how near a band's bottom edge a press takes its height
 
-QString designText(const reports::MemoText &text)
-{
-    QString out;
-    for (const reports::MemoPart &part : text.parts)
-        out += part.literal + (part.source.isEmpty() ? QString() : u'[' + part.source + u']');
-    return out;
-}
-
 // Objects stand in bands, bands on a page: an object's path is the longer.
 bool isObject(const ElementPath &path)
 {
@@ -214,7 +206,7 @@ void DesignCanvas::paintDesign(QPainter &painter) const
             reports::PagePrimitive p;
             p.object = &object;
             p.rect = object.geometry.translated(margins + QPointF(0, band.top));
-            p.text = designText(object.text);
+            p.text = object.text.written();
             prepared.items.push_back(std::move(p));
         }
     painter.save();

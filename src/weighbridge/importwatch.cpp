@@ -23,8 +23,7 @@ constexpr int soonMilliseconds = 250;
 // it is taken once it has been still for that long.
 constexpr int stillMilliseconds = 2000;
 // What the rejected folder keeps: a rejected file larger than a ticket can be is named, not
-// copied; the oldest copies go first once the folder holds more than this.
-constexpr qint64 largestCopy = qint64(16) << 20;
+// copied (LargestTicketBytes); the oldest copies go first once the folder holds more than this.
 constexpr qint64 rejectedFolderBytes = qint64(64) << 20;
 
 QString lockPath(const QString &path)
@@ -247,7 +246,7 @@ QString ImportWatch::setAside(const QString &path, const QString &error) const
     if (file.isSymLink()) {
         kept = QStringLiteral("Soubor je odkaz na %1; nekopíruje se, chyba je v %2.txt")
                    .arg(file.symLinkTarget(), copy);
-    } else if (file.size() > largestCopy) {
+    } else if (file.size() > LargestTicketBytes) {
         kept = QStringLiteral("Soubor má %1 bajtů, víc než vážní list; nekopíruje se, chyba je "
                               "v %2.txt")
                    .arg(file.size())

@@ -16,8 +16,6 @@ namespace weighbridge {
 namespace {
 
 const QString section = QStringLiteral("XML");
-// No ticket is larger: a larger file is told by its time and size instead of its content.
-constexpr qint64 largestTicket = qint64(16) << 20;
 constexpr int lockWaitMilliseconds = 10000;
 
 QString keyOf(const QString &prefix, const QString &file)
@@ -41,7 +39,7 @@ FileSighting sightingOf(const QString &path)
     const QFileInfo file(path);
     const QString stamp = sql::dateTimeText(platform::fileDateTime(path));
     QFile content(path);
-    if (file.size() > largestTicket || !content.open(QIODevice::ReadOnly))
+    if (file.size() > LargestTicketBytes || !content.open(QIODevice::ReadOnly))
         return {stamp, QString::number(file.lastModified().toMSecsSinceEpoch()) + u':' +
                            QString::number(file.size())};
     return {stamp,

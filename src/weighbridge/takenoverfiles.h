@@ -12,6 +12,10 @@ class IniFile;
 
 namespace weighbridge {
 
+// No weighbridge ticket is larger: a larger file is told by its time and size instead of its
+// content, and only named, not copied, when it is set aside.
+constexpr qint64 LargestTicketBytes = qint64(16) << 20;
+
 // A weighbridge file as it was seen: its time stamp ("yyyy-mm-dd hh:nn:ss" at the two-second
 // resolution of the stamps) and its content (size and SHA-1; the time and size of a file too
 // large to be a ticket).

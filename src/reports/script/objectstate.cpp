@@ -11,15 +11,6 @@ QString joined(const QStringList &path)
     return path.join(u'.').toUpper();
 }
 
-// A memo's text as written: literal pieces and bracketed expressions.
-QString writtenText(const MemoText &text)
-{
-    QString out;
-    for (const MemoPart &part : text.parts)
-        out += part.source.isEmpty() ? part.literal : u'[' + part.source + u']';
-    return out;
-}
-
 bool isOneOf(const QString &property, std::initializer_list<const char *> names)
 {
     for (const char *name : names)
@@ -64,7 +55,7 @@ std::optional<Value> ObjectState::objectProperty(const ReportObject &object,
     const Changed &changed = found == m_objects.end() ? untouched : found->second;
     const QRectF geometry = changed.geometry.value_or(object.geometry);
     if (isOneOf(property, {"TEXT", "MEMO.TEXT", "LINES.TEXT"}))
-        return changed.text.value_or(writtenText(object.text));
+        return changed.text.value_or(object.text.written());
     if (property == QLatin1String("VISIBLE"))
         return changed.visible.value_or(object.visible);
     if (property == QLatin1String("FONT.COLOR"))
